@@ -1,0 +1,107 @@
+// The heading, the test rows and the totals of the summary report.
+#include "report.h"
+
+#include "log.h"
+#include "output.h"
+
+int64_t total_time;
+int64_t total_errors;
+int64_t total_error_time;
+
+static const char time_scale[] = "0----+----1----+----2----+----3----+----4----+----5----+----6";
+
+// Hundredths of a second to seconds: halves round up, and the division
+// truncates toward zero, so -149 to 49 all give 0.
+static int64_t rounded_seconds(int64_t hundredths)
+{
+	return (hundredths + 50) / 100;
+}
+
+void print_heading(const char *title)
+{
+	log_file = fopen(log_name.c_str(), "r");
+	if (log_file == nullptr)
+		end_program(255);
+	start_reading(log_file);
+	read_record();
+	if (record_type != 'H')
+		end_program(255);
+
+	print_bytes("\x1b\x0f", 2);
+	print_spaces(20);
+	print_text("*** SUMMARY REPORT *** ");
+	print_text(title);
+	print_text("\n    (");
+	print_text(line + 2);
+	print_text(")\n");
+	print_spaces(55);
+	print_text("in sec.\n   ");
+	print_text(time_scale);
+	print_text(" time errs time\n");
+}
+
+static void print_test_row(int64_t test_errors, int64_t test_error_time)
+{
+	int duration = test_end - test_start;
+	total_time += duration;
+	total_error_time += test_error_time;
+	int64_t seconds = rounded_seconds(duration);
+
+	print_number(test_number, 2);
+	print_text("|");
+	if (seconds < 60) {
+		print_spaces(seconds);
+		print_text("\xa5");
+		print_spaces(60 - seconds);
+	} else {
+		print_spaces(60);
+		print_text("*");
+	}
+	print_text(" ");
+	print_number(seconds, 4);
+	print_text(" ");
+	print_number(test_errors, 4);
+	print_text(" ");
+	print_number(rounded_seconds(test_error_time), 4);
+	print_text("\n");
+}
+
+void print_test_rows()
+{
+	int64_t test_errors = 0;
+	int64_t test_error_time = 0;
+
+	while (read_record()) {
+		switch (record_type) {
+		case 'E':
+			test_errors++;
+			test_error_time += error_end - error_start;
+			break;
+		case 'T':
+			print_test_row(test_errors, test_error_time);
+			total_errors += test_errors;
+			test_errors = 0;
+			test_error_time = 0;
+			break;
+		}
+	}
+	// The totals of a log that could not be read to its end would be wrong.
+	if (log_read_failed)
+		end_program(255);
+}
+
+void print_totals()
+{
+	total_time = rounded_seconds(total_time);
+	total_error_time = rounded_seconds(total_error_time);
+	print_text("   ");
+	print_text(time_scale);
+	print_text(" ");
+	print_number(total_time, 4);
+	print_text(" ");
+	print_number(total_errors, 4);
+	print_text(" ");
+	print_number(total_error_time, 4);
+	print_text("\n");
+	fclose(log_file);
+}

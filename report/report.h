@@ -1,0 +1,33 @@
+// The summary report: its three phases and the sums they keep.
+#ifndef TOLVANER_REPORT_H
+#define TOLVANER_REPORT_H
+
+#include <cstdint>
+#include <string>
+
+// The completed name of the log to report on.
+extern std::string log_name;
+
+// Fills log_name from the command line's argument, adding ".exp" unless
+// the argument ends in a dot and three characters.
+void complete_log_name(const char *argument);
+
+// Sums over the whole log, in hundredths of a second until the totals
+// phase turns the two times into rounded seconds.
+extern int64_t total_time;
+extern int64_t total_errors;
+extern int64_t total_error_time;
+
+// Opens the log, checks that it starts with a header record and prints the
+// heading; ends the program with status 255 before printing anything when
+// the log cannot be opened or read or does not start with a header record.
+void print_heading(const char *title);
+
+// Prints one row for each test record up to the end of the log; ends the
+// program with status 255 after these rows when reading the log fails.
+void print_test_rows();
+
+// Prints the totals line and closes the log.
+void print_totals();
+
+#endif

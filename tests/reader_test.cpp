@@ -1,0 +1,205 @@
+// The line reader's and the field reader's edges, and the current record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "failing_stream.h"
+#include "log.h"
+
+namespace {
+
+// Names each case of a table by its name field.
+template <typename T> std::string case_name(const testing::TestParamInfo<T> &param_info)
+{
+	return param_info.param.name;
+}
+
+// Every line that read_line yields from bytes, up to and including the
+// first two zero counts after the input has ended.
+std::vector<std::string> lines_of(const std::string &bytes)
+{
+	FILE *stream = open_stream(bytes);
+	start_reading(stream);
+	std::vector<std::string> lines;
+	char buffer[81];
+	int zeros = 0;
+	while (zeros < 2) {
+		int count = read_line(stream, buffer, 80);
+		EXPECT_EQ(count, static_cast<int>(strlen(buffer)));
+		lines.emplace_back(buffer, static_cast<size_t>(count));
+		zeros = count == 0 ? zeros + 1 : 0;
+	}
+	fclose(stream);
+	return lines;
+}
+
+std::string chars(size_t count, char c = 'x')
+{
+	return std::string(count, c);
+}
+
+struct LineCase {
+	const char *name;
+	std::string bytes;
+	std::vector<std::string> lines;
+};
+
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class ReadLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ReadLine, SplitsLinesAtTheirEndsAndTheBuffer)
+{
+	EXPECT_EQ(lines_of(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Cases, ReadLine,
+	testing::Values(
+		LineCase{"chars_78", chars(78) + "\nab", {chars(78), "ab", "", ""}},
+		LineCase{"chars_79", chars(79) + "\nab", {chars(79), "ab", "", ""}},
+		LineCase{"chars_79_crlf", chars(79) + "\r\nab", {chars(79), "ab", "", ""}},
+		LineCase{"chars_79_crs_then_lf", chars(79) + "\r\r\r\nab", {chars(79), "ab", "", ""}},
+		LineCase{"chars_79_at_end", chars(79), {chars(79), "", ""}},
+		LineCase{"chars_80", chars(79) + "y\nab", {chars(79), "y", "ab", "", ""}},
+		LineCase{"chars_85", chars(79) + "yyyyyy\r\nab", {chars(79), "yyyyyy", "ab", "", ""}},
+		LineCase{"chars_158", chars(79) + chars(79, 'y') + "\r\nab", {chars(79), chars(79, 'y'), "ab", "", ""}},
+		LineCase{"crs_not_counted", "\r" + chars(40) + "\r" + chars(39) + "\r\nab", {chars(79), "ab", "", ""}},
+		LineCase{"crs_dropped", "a\rb\r\r\n\rc", {"ab", "c", "", ""}},
+		LineCase{"empty_line_reads_as_nothing", "a\n\nb\n", {"a", "", "b", "", ""}},
+		LineCase{"ctrl_z_ends_for_good", "ab\x1a" "cd\nef\n", {"ab", "", ""}},
+		LineCase{"ctrl_z_after_line_end", "ab\n\x1a" "cd\n", {"ab", "", ""}}),
+	case_name<LineCase>);
+
+TEST(ReadLine, ZeroByteCountsAsStored)
+{
+	FILE *stream = open_stream(std::string("a\0b\n", 4));
+	start_reading(stream);
+	char buffer[81];
+	EXPECT_EQ(read_line(stream, buffer, 80), 3);
+	EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
+	fclose(stream);
+}
+
+// The log is read in blocks of 64 KiB: lines go on across a block's end,
+// and so does the line end of a line that fills the buffer there.
+TEST(ReadLine, LinesAcrossBlockEnds)
+{
+	const size_t block_size = 1 << 16;
+	for (const char *line_end : {"\n", "\r\n"}) {
+		std::string bytes;
+		while (bytes.size() + 72 <= block_size - 79)
+			bytes += chars(71, static_cast<char>('a' + bytes.size() % 26)) + "\n";
+		bytes += chars(block_size - 79 - bytes.size() - 1, 'q') + "\n";
+		size_t before = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+		bytes += chars(79, 'z') + line_end + "ab\n";
+
+		std::vector<std::string> lines = lines_of(bytes);
+		ASSERT_EQ(lines.size(), before + 4) << line_end;
+		EXPECT_EQ(lines[before], chars(79, 'z'));
+		EXPECT_EQ(lines[before + 1], "ab");
+	}
+}
+
+TEST(ReadLine, ReadErrorEndsTheInput)
+{
+	FILE *stream = open_failing_stream("ab\ncd");
+	start_reading(stream);
+	char buffer[81];
+	EXPECT_EQ(read_line(stream, buffer, 80), 2);
+	EXPECT_FALSE(log_read_failed);
+	EXPECT_EQ(read_line(stream, buffer, 80), 2);
+	EXPECT_TRUE(log_read_failed);
+	EXPECT_EQ(read_line(stream, buffer, 80), 0);
+	fclose(stream);
+}
+
+struct FieldCase {
+	const char *text;
+	int width;
+	int value;
+};
+
+class FieldValue : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldValue, ReadsTheLeadingNumber)
+{
+	const FieldCase &c = GetParam();
+	// The field is followed by digits that must never be read.
+	std::string text = std::string(c.text, static_cast<size_t>(c.width)) + "99";
+	EXPECT_EQ(field_value(text.c_str(), c.width), c.value) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FieldValue,
+			 testing::Values(FieldCase{" 12 ", 4, 12}, FieldCase{"+034", 4, 34}, FieldCase{"-120", 4, -120},
+					 FieldCase{"ab  ", 4, 0}, FieldCase{"12a3", 4, 12}, FieldCase{"9999", 4, 9999},
+					 FieldCase{"-999", 4, -999}, FieldCase{"\t\n\v7", 4, 7}, FieldCase{"\f\r 7", 4, 7},
+					 FieldCase{"- 5 ", 4, 0}, FieldCase{"+-1 ", 4, 0}, FieldCase{"    ", 4, 0},
+					 FieldCase{"0012", 4, 12}, FieldCase{" 7", 2, 7}, FieldCase{"-7", 2, -7},
+					 FieldCase{"1\0" "9 ", 4, 1}));
+
+// Reads the records of bytes in order through read_record.
+class Records : public testing::Test {
+protected:
+	void open(FILE *stream)
+	{
+		log_file = stream;
+		start_reading(log_file);
+	}
+	void TearDown() override { fclose(log_file); }
+};
+
+TEST_F(Records, EachTypeSetsOnlyItsOwnFields)
+{
+	open(open_stream("E 0120 0250\r\nT 12 0100 0900\r\nE 0300 0400\r\n"));
+	ASSERT_EQ(read_record(), 1);
+	EXPECT_EQ(record_type, 'E');
+	EXPECT_EQ(error_start, 120);
+	EXPECT_EQ(error_end, 250);
+
+	ASSERT_EQ(read_record(), 1);
+	EXPECT_EQ(record_type, 'T');
+	EXPECT_EQ(test_number, 12);
+	EXPECT_EQ(test_start, 100);
+	EXPECT_EQ(test_end, 900);
+	EXPECT_EQ(error_start, 120);
+	EXPECT_EQ(error_end, 250);
+
+	ASSERT_EQ(read_record(), 1);
+	EXPECT_EQ(error_start, 300);
+	EXPECT_EQ(error_end, 400);
+	EXPECT_EQ(test_number, 12);
+	EXPECT_EQ(test_start, 100);
+	EXPECT_EQ(test_end, 900);
+
+	EXPECT_EQ(read_record(), 0);
+	EXPECT_EQ(record_type, 'E');
+}
+
+TEST_F(Records, FieldsPastTheLineEndAreEmpty)
+{
+	open(open_stream("T 12 0100 0900\r\nT  3\r\n"));
+	ASSERT_EQ(read_record(), 1);
+	ASSERT_EQ(read_record(), 1);
+	EXPECT_EQ(test_number, 3);
+	EXPECT_EQ(test_start, 0);
+	EXPECT_EQ(test_end, 0);
+}
+
+TEST_F(Records, LineCutByReadErrorIsNoRecord)
+{
+	open(open_failing_stream("T  1 0000 0100\r\nT  2 00"));
+	ASSERT_EQ(read_record(), 1);
+	EXPECT_EQ(test_number, 1);
+	EXPECT_EQ(read_record(), 0);
+	EXPECT_TRUE(log_read_failed);
+	EXPECT_EQ(test_number, 1);
+}
+
+} // namespace

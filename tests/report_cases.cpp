@@ -1,0 +1,250 @@
+// Whole-program cases: a log's bytes and the arguments in, the report's
+// exact bytes and the exit status out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+// Names each case of a table by its name field.
+template <typename T> std::string case_name(const testing::TestParamInfo<T> &param_info)
+{
+	return param_info.param.name;
+}
+
+std::string sp(int count)
+{
+	return std::string(static_cast<size_t>(count), ' ');
+}
+
+const std::string scale = "0----+----1----+----2----+----3----+----4----+----5----+----6";
+const std::string marker = "\xa5";
+
+std::string heading(const std::string &header)
+{
+	return "\x1b\x0f" + sp(20) + "*** SUMMARY REPORT *** tolvaner.exe\r\n" +
+	       "    (" + header + ")\r\n" +
+	       sp(55) + "in sec.\r\n" +
+	       "   " + scale + " time errs time\r\n";
+}
+
+std::string totals(const std::string &numbers)
+{
+	return "   " + scale + numbers + "\r\n";
+}
+
+const std::string run3 =
+	"H Outcome 3\r\n"
+	"E 0120 0250\r\n"
+	"E 0400 0410\r\n"
+	"T  1 0000 1234\r\n"
+	"T  2 1300 8000\r\n";
+
+const std::string run3_report =
+	"\x1b\x0f" + sp(20) + "*** SUMMARY REPORT *** tolvaner.exe\r\n" +
+	sp(4) + "(Outcome 3)\r\n" +
+	sp(55) + "in sec.\r\n" +
+	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6 time errs time\r\n" +
+	" 1|" + sp(12) + "\xa5" + sp(48) + "   12    2    1\r\n" +
+	" 2|" + sp(60) + "*" + "   67    0    0\r\n" +
+	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6   79    2    1\r\n";
+
+// A test record whose start and end fields hold the given four characters.
+std::string test_line(const std::string &start, const std::string &end)
+{
+	return "T  1 " + start + " " + end + "\r\n";
+}
+
+// Exact totals: 200,000 tests of -999 to 9999 add up to 2,199,600,000
+// hundredths, more than 32 bits hold.
+std::string many_tests_log()
+{
+	std::string log = "H long\r\n";
+	for (int i = 0; i < 200000; i++)
+		log += "T 99 -999 9999\r\n";
+	return log;
+}
+
+std::string many_tests_report()
+{
+	std::string report = heading("long");
+	std::string row = "99|" + sp(60) + "*" + "  110    0    0\r\n";
+	for (int i = 0; i < 200000; i++)
+		report += row;
+	return report + totals(" 21996000    0    0");
+}
+
+// An error record's start and end come from columns 2-5 and 7-10, so 9999
+// hundredths each time.
+std::string many_errors_log(int count)
+{
+	std::string log = "H\r\n";
+	for (int i = 0; i < count; i++)
+		log += "E 0000 9999\r\n";
+	return log + "T  3 0000 0100\r\n";
+}
+
+struct Case {
+	const char *name;
+	Files files;
+	std::vector<std::string> args;
+	std::string out;
+	int status;
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+const std::string long_name(200, 'n');
+const std::string header79 = "H " + std::string(77, 'x');
+
+std::vector<Case> cases()
+{
+	return {
+		// The report.
+		{"worked_example", {{"run3.exp", run3}}, {"run3"}, run3_report, 0},
+		{"header_only", {{"h.exp", "H just a header\r\n"}}, {"h"}, heading("just a header") + totals("    0    0    0"), 0},
+		{"header_letter_alone", {{"h.exp", "H\r\n"}}, {"h"}, heading("") + totals("    0    0    0"), 0},
+		{"header_text_ends_at_zero_byte", {{"h.exp", std::string("H ab\0cd\r\n", 9)}}, {"h"}, heading("ab") + totals("    0    0    0"), 0},
+		{"just_under_a_minute", {{"m.exp", "H\r\n" + test_line("0000", "5949")}}, {"m"},
+		 heading("") + " 1|" + sp(59) + marker + sp(1) + "   59    0    0\r\n" + totals("   59    0    0"), 0},
+		{"a_minute_after_rounding", {{"m.exp", "H\r\n" + test_line("0000", "5950")}}, {"m"},
+		 heading("") + " 1|" + sp(60) + "*" + "   60    0    0\r\n" + totals("   60    0    0"), 0},
+		{"totals_round_the_raw_sums",
+		 {{"r.exp", "H\r\n" + test_line("0000", "0140") + test_line("0000", "0140") + test_line("0000", "0140")}}, {"r"},
+		 heading("") +
+			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" +
+			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" +
+			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    4    0    0"), 0},
+		{"errors_after_last_test_count_nowhere",
+		 {{"e.exp", "H\r\nE 0000 0500\r\nT  1 0000 1000\r\nE 0000 9000\r\nE 0000 9000\r\n"}}, {"e"},
+		 heading("") + " 1|" + sp(10) + marker + sp(50) + "   10    1    5\r\n" + totals("   10    1    5"), 0},
+		{"negative_duration_lengthens_row", {{"n.exp", "H\r\n" + test_line("0150", "0000")}}, {"n"},
+		 heading("") + " 1|" + marker + sp(61) + "   -1    0    0\r\n" + totals("   -1    0    0"), 0},
+		{"negative_duration_under_a_second_shows_zero", {{"n.exp", "H\r\n" + test_line("0149", "0000")}}, {"n"},
+		 heading("") + " 1|" + marker + sp(60) + "    0    0    0\r\n" + totals("    0    0    0"), 0},
+		{"wide_number_widens_row", {{"w.exp", many_errors_log(101)}}, {"w"},
+		 heading("") + " 3|" + sp(1) + marker + sp(59) + "    1  101 10099\r\n" + totals("    1  101 10099"), 0},
+		{"negative_test_number", {{"t.exp", "H\r\nT -7 0000 0100\r\n"}}, {"t"},
+		 heading("") + "-7|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		{"other_records_and_later_header_are_skipped",
+		 {{"o.exp", "H first\r\nX 1234 5678\r\nH second\r\ne 0000 9999\r\nT  4 0000 0200\r\n"}}, {"o"},
+		 heading("first") + " 4|" + sp(2) + marker + sp(58) + "    2    0    0\r\n" + totals("    2    0    0"), 0},
+		{"fields_read_their_leading_number",
+		 {{"f.exp", "H\r\n" + test_line(" 12 ", "+034") + test_line("-120", "ab  ") + test_line("0000", "12a3")}}, {"f"},
+		 heading("") + " 1|" + marker + sp(60) + "    0    0    0\r\n" +
+			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" +
+			 " 1|" + marker + sp(60) + "    0    0    0\r\n" + totals("    2    0    0"), 0},
+		{"exact_totals_past_32_bits", {{"big.exp", many_tests_log()}}, {"big"}, many_tests_report(), 0},
+
+		// Name completion and the command line.
+		{"name_with_extension_given", {{"run3.exp", run3}}, {"run3.exp"}, run3_report, 0},
+		{"further_arguments_ignored", {{"run3.exp", run3}}, {"run3", "other", "-x"}, run3_report, 0},
+		{"no_argument", {{"run3.exp", run3}}, {}, "", 1},
+		{"other_three_letter_extension_kept", {{"run7.dat", run3}}, {"run7.dat"}, run3_report, 0},
+		{"two_letter_extension_gets_exp", {{"run7.ab", run3}}, {"run7.ab"}, "", 255},
+		{"two_letter_extension_opens_exp", {{"run7.ab.exp", run3}}, {"run7.ab"}, run3_report, 0},
+		{"short_name_gets_exp", {{"s.x.exp", run3}, {"s.x", "T  1 0000 0100\r\n"}}, {"s.x"}, run3_report, 0},
+		{"single_letter_name", {{"a.exp", run3}}, {"a"}, run3_report, 0},
+		{"extension_case_not_compared", {{"run3.EXP", run3}}, {"run3.EXP"}, run3_report, 0},
+		{"long_name", {{long_name + ".exp", run3}}, {long_name}, run3_report, 0},
+		{"long_name_with_extension", {{long_name + ".dat", run3}}, {long_name + ".dat"}, run3_report, 0},
+
+		// A log that cannot be reported on.
+		{"log_missing", {}, {"run3"}, "", 255},
+		{"log_empty", {{"e.exp", ""}}, {"e"}, "", 255},
+		{"first_line_empty", {{"e.exp", "\r\nH late\r\n"}}, {"e"}, "", 255},
+		{"first_record_a_test", {{"t.exp", "T  1 0000 0100\r\nH\r\n"}}, {"t"}, "", 255},
+		{"first_record_lower_case_header", {{"h.exp", "h text\r\n"}}, {"h"}, "", 255},
+		{"log_is_a_directory", {{"d.exp/", ""}}, {"d"}, "", 255},
+		{"ctrl_z_before_header", {{"z.exp", "\x1aH text\r\n"}}, {"z"}, "", 255},
+
+		// DOS text conventions.
+		{"line_feeds_alone", {{"run3.exp", "H Outcome 3\nE 0120 0250\nE 0400 0410\nT  1 0000 1234\nT  2 1300 8000\n"}}, {"run3"}, run3_report, 0},
+		{"carriage_returns_dropped_anywhere",
+		 {{"run3.exp", "\rH Outcome\r 3\r\r\nE 01\r20 0250\r\nE 0400 0410\nT  1 0000 1234\r\r\r\nT  2 1300 8000\r"}}, {"run3"}, run3_report, 0},
+		{"last_line_without_line_end", {{"run3.exp", run3.substr(0, run3.size() - 2)}}, {"run3"}, run3_report, 0},
+		{"ctrl_z_ends_the_log", {{"z.exp", "H\r\nT  1 0000 0100\r\n\x1aT  2 0000 0200\r\n"}}, {"z"},
+		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		{"ctrl_z_inside_a_line", {{"z.exp", "H\r\nT  1 0000 0100\x1a 0200\r\nT  2 0000 0200\r\n"}}, {"z"},
+		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		{"empty_line_ends_the_log", {{"e.exp", "H\r\nT  1 0000 0100\r\n\r\nT  2 0000 0200\r\n"}}, {"e"},
+		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		{"line_of_carriage_returns_ends_the_log", {{"e.exp", "H\r\nT  1 0000 0100\r\n\r\r\r\nT  2 0000 0200\r\n"}}, {"e"},
+		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		{"long_line_goes_on_as_a_record", {{"l.exp", "H " + std::string(77, 'x') + "T  5 0\r\n"}}, {"l"},
+		 heading(std::string(77, 'x')) + " 5|" + marker + sp(60) + "    0    0    0\r\n" + totals("    0    0    0"), 0},
+
+		// A line that fills the reader's buffer exactly keeps its line end.
+		{"line_of_79_then_line_feed", {{"f.exp", header79 + "\nT  1 0000 0100\n"}}, {"f"},
+		 heading(std::string(77, 'x')) + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		{"line_of_79_then_carriage_returns", {{"f.exp", header79 + "\r\r\nT  1 0000 0100\r\n"}}, {"f"},
+		 heading(std::string(77, 'x')) + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		{"line_of_158_then_line_end", {{"f.exp", header79 + "X" + std::string(78, 'y') + "\r\nT  1 0000 0100\r\n"}}, {"f"},
+		 heading(std::string(77, 'x')) + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+
+		// A field past the end of a short line holds nothing.
+		{"short_test_line_reads_no_stale_bytes", {{"s.exp", "H\r\nT  1 0000 5000\r\nT  2 1000\r\n"}}, {"s"},
+		 heading("") + " 1|" + sp(50) + marker + sp(10) + "   50    0    0\r\n" +
+			 " 2|" + marker + sp(69) + "   -9    0    0\r\n" + totals("   40    0    0"), 0},
+		{"short_error_line_reads_no_stale_bytes", {{"s.exp", "H\r\nE 0000 0900\r\nE 02\r\nT  1 0000 0100\r\n"}}, {"s"},
+		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    2    9\r\n" + totals("    1    2    9"), 0},
+		{"field_cut_by_line_end", {{"s.exp", "H\r\nT  1 0000 9999\r\nT  2 0000 12\r\n"}}, {"s"},
+		 heading("") + " 1|" + sp(60) + "*" + "  100    0    0\r\n" +
+			 " 2|" + marker + sp(60) + "    0    0    0\r\n" + totals("  100    0    0"), 0},
+	};
+}
+
+class Report : public testing::TestWithParam<Case> {};
+
+TEST_P(Report, PrintsExactBytesAndStatus)
+{
+	const Case &c = GetParam();
+	Outcome run = run_program(c.files, c.args);
+	EXPECT_EQ(run.status, c.status);
+	EXPECT_TRUE(run.out == c.out) << "report differs; got " << run.out.size() << " bytes, want " << c.out.size()
+				      << "\n--- got\n" << run.out.substr(0, 2000) << "\n--- want\n" << c.out.substr(0, 2000);
+	EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Report, testing::ValuesIn(cases()), case_name<Case>);
+
+// A report that cannot be written ends with 255, still without a message.
+struct OutputCase {
+	const char *name;
+	Output output;
+	std::vector<std::string> args;
+	int status;
+};
+
+void PrintTo(const OutputCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class ReportOutput : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(ReportOutput, FailureShowsInStatus)
+{
+	const OutputCase &c = GetParam();
+	if (under_launcher())
+		GTEST_SKIP() << "the launcher itself writes to standard output";
+	Outcome run = run_program({{"run3.exp", run3}, {"big.exp", many_tests_log()}}, c.args, c.output);
+	EXPECT_EQ(run.status, c.status);
+	EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportOutput,
+			 testing::Values(OutputCase{"small_report_to_full_device", Output::dev_full, {"run3"}, 255},
+					 OutputCase{"large_report_to_full_device", Output::dev_full, {"big"}, 255},
+					 OutputCase{"report_to_closed_output", Output::closed, {"run3"}, 255},
+					 OutputCase{"no_argument_to_closed_output", Output::closed, {}, 1},
+					 OutputCase{"missing_log_to_full_device", Output::dev_full, {"none"}, 255}),
+			 case_name<OutputCase>);
+
+} // namespace

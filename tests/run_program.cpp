@@ -1,0 +1,119 @@
+#include "run_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+static std::string program()
+{
+	const char *set = getenv("TOLVANER_PROGRAM");
+	return set != nullptr && *set != '\0' ? set : TOLVANER_BUILT_PROGRAM;
+}
+
+bool under_launcher()
+{
+	const char *set = getenv("TOLVANER_LAUNCHER");
+	return set != nullptr && *set != '\0';
+}
+
+static fs::path make_directory()
+{
+	std::string pattern = (fs::temp_directory_path() / "tolvaner-XXXXXX").string();
+	if (mkdtemp(pattern.data()) == nullptr)
+		throw std::runtime_error("mkdtemp failed");
+	return pattern;
+}
+
+// Reads both pipes to their ends, whichever the child fills first.
+static void drain(int out_fd, int err_fd, Outcome &run)
+{
+	struct pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+	std::string *sinks[2] = {&run.out, &run.err};
+	int open_count = 0;
+	for (auto &p : fds)
+		if (p.fd >= 0)
+			open_count++;
+	char chunk[1 << 16];
+	while (open_count > 0) {
+		if (poll(fds, 2, -1) < 0)
+			throw std::runtime_error("poll failed");
+		for (int i = 0; i < 2; i++) {
+			if (fds[i].fd < 0 || fds[i].revents == 0)
+				continue;
+			ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+			if (n > 0) {
+				sinks[i]->append(chunk, static_cast<size_t>(n));
+			} else {
+				close(fds[i].fd);
+				fds[i].fd = -1;
+				open_count--;
+			}
+		}
+	}
+}
+
+Outcome run_program(const Files &files, const std::vector<std::string> &args, Output output)
+{
+	fs::path dir = make_directory();
+	for (const auto &[name, content] : files) {
+		if (!name.empty() && name.back() == '/') {
+			fs::create_directory(dir / name);
+			continue;
+		}
+		std::ofstream file(dir / name, std::ios::binary);
+		file << content;
+	}
+
+	std::vector<std::string> words;
+	if (under_launcher())
+		words.push_back(getenv("TOLVANER_LAUNCHER"));
+	words.push_back(program());
+	words.insert(words.end(), args.begin(), args.end());
+	std::vector<char *> argv;
+	for (auto &w : words)
+		argv.push_back(w.data());
+	argv.push_back(nullptr);
+
+	int out_pipe[2], err_pipe[2];
+	if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+		throw std::runtime_error("pipe failed");
+	pid_t pid = fork();
+	if (pid == 0) {
+		if (chdir(dir.c_str()) != 0)
+			_exit(127);
+		if (output == Output::pipe) {
+			dup2(out_pipe[1], 1);
+		} else if (output == Output::dev_full) {
+			int full = open("/dev/full", O_WRONLY);
+			dup2(full, 1);
+			close(full);
+		} else {
+			close(1);
+		}
+		dup2(err_pipe[1], 2);
+		close(out_pipe[0]);
+		close(out_pipe[1]);
+		close(err_pipe[0]);
+		close(err_pipe[1]);
+		execvp(argv[0], argv.data());
+		_exit(127);
+	}
+	close(out_pipe[1]);
+	close(err_pipe[1]);
+
+	Outcome run;
+	drain(out_pipe[0], err_pipe[0], run);
+	int wait_status = 0;
+	waitpid(pid, &wait_status, 0);
+	run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+	fs::remove_all(dir);
+	return run;
+}

@@ -1,0 +1,31 @@
+// Runs the built program as a separate process and collects what it did.
+#ifndef TOLVANER_RUN_PROGRAM_H
+#define TOLVANER_RUN_PROGRAM_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Outcome {
+	std::string out;
+	std::string err;
+	int status = -1; // the exit status, or -1 if the program did not exit
+};
+
+// Where the program's standard output goes.
+enum class Output { pipe, dev_full, closed };
+
+// Files to lay out in an empty working directory: name, then content; a
+// name that ends in "/" is made a directory.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Runs the program with args in a new directory holding files. The program
+// is TOLVANER_PROGRAM from the environment if set (run through the command
+// in TOLVANER_LAUNCHER if that is set too), else the one just built.
+Outcome run_program(const Files &files, const std::vector<std::string> &args, Output output = Output::pipe);
+
+// True when the program runs under a launcher, such as wine for the
+// Windows build.
+bool under_launcher();
+
+#endif
