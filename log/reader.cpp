@@ -51,13 +51,22 @@ static bool fill_block(FILE *stream)
 int read_line(FILE *stream, char *buffer, int limit)
 {
 	int stored = 0;
+	int room = limit - 1;
 
-	// The line ends only at a character that no longer fits, so a line
-	// that fills the buffer exactly still takes its line feed with it.
-	for (;;) {
-		if (next_byte == last_byte && !fill_block(stream))
-			break;
-		unsigned char c = *next_byte;
+	while (next_byte < last_byte || fill_block(stream)) {
+		// Bytes above Ctrl-Z are never line ends, carriage returns or end
+		// marks: they are copied as they come, as far as the buffer holds.
+		const unsigned char *p = next_byte;
+		const unsigned char *stop = last_byte;
+		if (stop - p > room - stored)
+			stop = p + (room - stored);
+		while (p < stop && *p > ctrl_z)
+			buffer[stored++] = static_cast<char>(*p++);
+		next_byte = p;
+		if (p == last_byte)
+			continue;
+
+		unsigned char c = *p;
 		if (c == line_feed) {
 			next_byte++;
 			break;
@@ -67,8 +76,10 @@ int read_line(FILE *stream, char *buffer, int limit)
 			next_byte = last_byte;
 			break;
 		}
+		// The line ends only at a character that no longer fits, so a
+		// line that fills the buffer exactly still takes its line feed.
 		if (c != carriage_return) {
-			if (stored >= limit - 1)
+			if (stored >= room)
 				break;
 			buffer[stored++] = static_cast<char>(c);
 		}
@@ -79,19 +90,22 @@ int read_line(FILE *stream, char *buffer, int limit)
 	return stored;
 }
 
+static bool is_white_space(char c)
+{
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 int16_t field_value(const char *text, int width)
 {
-	int i = 0;
-	while (i < width && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-		i++;
-	bool negative = false;
-	if (i < width && (text[i] == '+' || text[i] == '-')) {
-		negative = text[i] == '-';
-		i++;
-	}
+	const char *end = text + width;
+	while (text < end && is_white_space(*text))
+		text++;
+	bool negative = text < end && *text == '-';
+	if (text < end && (*text == '+' || *text == '-'))
+		text++;
 	int value = 0;
-	for (; i < width && text[i] >= '0' && text[i] <= '9'; i++)
-		value = value * 10 + (text[i] - '0');
+	for (; text < end && *text >= '0' && *text <= '9'; text++)
+		value = value * 10 + (*text - '0');
 	return static_cast<int16_t>(negative ? -value : value);
 }
 

@@ -17,14 +17,19 @@ static void flush_buffer()
 	used = 0;
 }
 
+// Makes room for count more bytes; count is at most the buffer's size.
+static char *room_for(size_t count)
+{
+	if (sizeof buffer - used < count)
+		flush_buffer();
+	return buffer + used;
+}
+
 void print_bytes(const char *bytes, size_t count)
 {
 	while (count > 0) {
-		if (used == sizeof buffer)
-			flush_buffer();
-		size_t room = sizeof buffer - used;
-		size_t part = count < room ? count : room;
-		memcpy(buffer + used, bytes, part);
+		size_t part = count < sizeof buffer ? count : sizeof buffer;
+		memcpy(room_for(part), bytes, part);
 		used += part;
 		bytes += part;
 		count -= part;
@@ -33,22 +38,25 @@ void print_bytes(const char *bytes, size_t count)
 
 void print_text(const char *text)
 {
-	for (;;) {
-		const char *feed = strchr(text, '\n');
-		if (feed == nullptr) {
-			print_bytes(text, strlen(text));
-			return;
+	for (; *text != '\0'; text++) {
+		char *out = room_for(2);
+		if (*text == '\n') {
+			out[0] = '\r';
+			out[1] = '\n';
+			used += 2;
+		} else {
+			out[0] = *text;
+			used += 1;
 		}
-		print_bytes(text, static_cast<size_t>(feed - text));
-		print_bytes("\r\n", 2);
-		text = feed + 1;
 	}
 }
 
 void print_number(int64_t value, int width)
 {
-	char digits[24];
-	char *start = digits + sizeof digits;
+	// Digits go in from the right, then the sign, then spaces up to width.
+	char field[32];
+	char *end = field + sizeof field;
+	char *start = end;
 	// The magnitude as unsigned, so that the most negative value has one too.
 	uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
 	do {
@@ -57,20 +65,25 @@ void print_number(int64_t value, int width)
 	} while (magnitude > 0);
 	if (value < 0)
 		*--start = '-';
-	size_t length = static_cast<size_t>(digits + sizeof digits - start);
-	if (static_cast<int64_t>(length) < width)
-		print_spaces(width - static_cast<int64_t>(length));
-	print_bytes(start, length);
+	while (end - start < width && start > field)
+		*--start = ' ';
+	print_bytes(start, static_cast<size_t>(end - start));
 }
 
 void print_spaces(int64_t count)
 {
-	static const char spaces[] = "                                                                ";
-	const int64_t block_size = sizeof spaces - 1;
-	for (; count >= block_size; count -= block_size)
-		print_bytes(spaces, block_size);
-	if (count > 0)
-		print_bytes(spaces, static_cast<size_t>(count));
+	static const char spaces[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+					' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+					' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+					' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+	// A whole block of spaces goes in at once, and count of them are kept:
+	// a copy of fixed size is a few stores, where one of any size is a call.
+	while (count > 0) {
+		memcpy(room_for(sizeof spaces), spaces, sizeof spaces);
+		size_t part = count < static_cast<int64_t>(sizeof spaces) ? static_cast<size_t>(count) : sizeof spaces;
+		used += part;
+		count -= static_cast<int64_t>(part);
+	}
 }
 
 void end_program(int status)
