@@ -4,16 +4,54 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// The report not yet written. The printers below fill it, as putc fills a
+// stream's buffer, so that a row's many short pieces cost no calls.
+extern char output_buffer[1 << 16];
+extern size_t output_used;
+
+// Writes output_buffer out and empties it.
+void flush_output();
+
+// Where the next count bytes go; count is at most the buffer's size.
+inline char *output_room(size_t count)
+{
+	if (sizeof output_buffer - output_used < count)
+		flush_output();
+	return output_buffer + output_used;
+}
+
+// Prints count bytes as they are.
+inline void print_bytes(const char *bytes, size_t count)
+{
+	while (count > 0) {
+		size_t part = count < sizeof output_buffer ? count : sizeof output_buffer;
+		memcpy(output_room(part), bytes, part);
+		output_used += part;
+		bytes += part;
+		count -= part;
+	}
+}
 
 // Prints text; every line feed in it goes out as a carriage return and a
 // line feed. No other byte is changed.
-void print_text(const char *text);
+inline void print_text(const char *text)
+{
+	for (; *text != '\0'; text++) {
+		char *out = output_room(2);
+		if (*text == '\n') {
+			out[0] = '\r';
+			out[1] = '\n';
+			output_used += 2;
+		} else {
+			out[0] = *text;
+			output_used += 1;
+		}
+	}
+}
 
-// Prints count bytes as they are.
-void print_bytes(const char *bytes, size_t count);
-
-// Prints value right-aligned in width characters, its sign included; a
-// wider value widens the field, nothing is cut.
+// Prints value right-aligned in width characters, its sign included; a wider value widens the field, nothing is cut.
 void print_number(int64_t value, int width);
 
 // Prints count spaces; nothing for a count of 0 or less.

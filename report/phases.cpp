@@ -19,7 +19,7 @@ static int64_t rounded_seconds(int64_t hundredths)
 
 void print_heading(const char *title)
 {
-	log_file = fopen(log_name.c_str(), "r");
+	log_file = fopen(log_name, "r");
 	if (log_file == nullptr)
 		end_program(255);
 	start_reading(log_file);

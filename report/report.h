@@ -3,10 +3,9 @@
 #define TOLVANER_REPORT_H
 
 #include <cstdint>
-#include <string>
 
 // The completed name of the log to report on.
-extern std::string log_name;
+extern char *log_name;
 
 // Fills log_name from the command line's argument, adding ".exp" unless
 // the argument ends in a dot and three characters.
