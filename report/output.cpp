@@ -7,12 +7,12 @@
 
 char output_buffer[1 << 16];
 size_t output_used;
-static bool write_failed;
+bool output_failed;
 
 void flush_output()
 {
-	if (output_used > 0 && !write_failed && fwrite(output_buffer, 1, output_used, stdout) != output_used)
-		write_failed = true;
+	if (output_used > 0 && !output_failed && fwrite(output_buffer, 1, output_used, stdout) != output_used)
+		output_failed = true;
 	output_used = 0;
 }
 
@@ -53,14 +53,4 @@ void print_spaces(int64_t count)
 		output_used += part;
 		count -= static_cast<int64_t>(part);
 	}
-}
-
-void end_program(int status)
-{
-	flush_output();
-	if (fflush(stdout) != 0 || ferror(stdout))
-		write_failed = true;
-	if (fclose(stdout) != 0)
-		write_failed = true;
-	exit(write_failed ? 255 : status);
 }

@@ -11,6 +11,9 @@
 extern char output_buffer[1 << 16];
 extern size_t output_used;
 
+// Set once writing the report has failed; nothing more is written then.
+extern bool output_failed;
+
 // Writes output_buffer out and empties it.
 void flush_output();
 

@@ -86,8 +86,10 @@ void print_test_rows()
 		}
 	}
 	// The totals of a log that could not be read to its end would be wrong.
-	if (log_read_failed)
+	if (log_read_failed) {
+		fclose(log_file);
 		end_program(255);
+	}
 }
 
 void print_totals()

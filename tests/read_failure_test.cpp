@@ -1,6 +1,7 @@
 // A log that fails to read part way: the rows read before the failure are
 // printed, the totals are not, and the status is 255.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +28,10 @@ std::string read_file(const std::string &path)
 // child process, with the report going to a file; returns the report.
 std::string rows_then_failure(const std::string &bytes)
 {
-	std::string path = (std::filesystem::temp_directory_path() / "tolvaner-read-failure").string();
+	std::string path = (std::filesystem::temp_directory_path() / "tolvaner-read-failure-XXXXXX").string();
+	int fd = mkstemp(path.data());
+	EXPECT_GE(fd, 0);
+	close(fd);
 	EXPECT_EXIT(
 		{
 			if (freopen(path.c_str(), "wb", stdout) == nullptr)

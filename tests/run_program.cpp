@@ -24,6 +24,17 @@ bool under_launcher()
 	return set != nullptr && *set != '\0';
 }
 
+// Every log the cases lay out is also a seed for the fuzz target, kept in
+// TOLVANER_SEED_DIR when that is set.
+static void save_seed(const std::string &content)
+{
+	const char *dir = getenv("TOLVANER_SEED_DIR");
+	if (dir == nullptr || *dir == '\0')
+		return;
+	std::ofstream seed(fs::path(dir) / ("seed-" + std::to_string(std::hash<std::string>{}(content))), std::ios::binary);
+	seed << content;
+}
+
 static fs::path make_directory()
 {
 	std::string pattern = (fs::temp_directory_path() / "tolvaner-XXXXXX").string();
@@ -70,6 +81,7 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 		}
 		std::ofstream file(dir / name, std::ios::binary);
 		file << content;
+		save_seed(content);
 	}
 
 	std::vector<std::string> words;
