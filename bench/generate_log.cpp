@@ -19,10 +19,10 @@ static unsigned next_random(unsigned bound)
 int main(int argc, char *argv[])
 {
 	if (argc != 2) {
-		fprintf(stderr, "usage: generate_log BYTES > LOG\n");
+		(void)fputs("usage: generate_log BYTES > LOG\n", stderr);
 		return 2;
 	}
-	long long wanted = atoll(argv[1]);
+	long long wanted = strtoll(argv[1], nullptr, 10);
 	long long written = printf("H Benchmark run, generated\r\n");
 	for (unsigned test = 1; written < wanted; test++) {
 		unsigned start = next_random(1000);

@@ -60,7 +60,7 @@ int read_line(FILE *stream, char *buffer, int limit)
 		const unsigned char *stop = last_byte;
 		if (stop - p > room - stored)
 			stop = p + (room - stored);
-		while (p < stop && *p > ctrl_z)
+		while (p != stop && *p > ctrl_z)
 			buffer[stored++] = static_cast<char>(*p++);
 		next_byte = p;
 		if (p == last_byte)

@@ -18,5 +18,5 @@ void complete_log_name(const char *argument)
 		end_program(255);
 	memcpy(log_name, argument, length + 1);
 	if (length < 4 || log_name[length - 4] != '.')
-		strcat(log_name, ".exp");
+		memcpy(log_name + length, ".exp", sizeof ".exp");
 }

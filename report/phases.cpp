@@ -87,7 +87,7 @@ void print_test_rows()
 	}
 	// The totals of a log that could not be read to its end would be wrong.
 	if (log_read_failed) {
-		fclose(log_file);
+		(void)fclose(log_file);
 		end_program(255);
 	}
 }
@@ -105,5 +105,6 @@ void print_totals()
 	print_text(" ");
 	print_number(total_error_time, 4);
 	print_text("\n");
-	fclose(log_file);
+	// The log was only read: closing it cannot fail the report.
+	(void)fclose(log_file);
 }

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
 		LineCase{"crs_not_counted", "\r" + chars(40) + "\r" + chars(39) + "\r\nab", {chars(79), "ab", "", ""}},
 		LineCase{"crs_dropped", "a\rb\r\r\n\rc", {"ab", "c", "", ""}},
 		LineCase{"empty_line_reads_as_nothing", "a\n\nb\n", {"a", "", "b", "", ""}},
-		LineCase{"ctrl_z_ends_for_good", "ab\x1a" "cd\nef\n", {"ab", "", ""}},
-		LineCase{"ctrl_z_after_line_end", "ab\n\x1a" "cd\n", {"ab", "", ""}}),
+		LineCase{"ctrl_z_ends_for_good", "ab\x1a" + std::string("cd\nef\n"), {"ab", "", ""}},
+		LineCase{"ctrl_z_after_line_end", "ab\n\x1a" + std::string("cd\n"), {"ab", "", ""}}),
 	case_name<LineCase>);
 
 TEST(ReadLine, ZeroByteCountsAsStored)
@@ -139,10 +139,10 @@ TEST_P(FieldValue, ReadsTheLeadingNumber)
 INSTANTIATE_TEST_SUITE_P(Cases, FieldValue,
 			 testing::Values(FieldCase{" 12 ", 4, 12}, FieldCase{"+034", 4, 34}, FieldCase{"-120", 4, -120},
 					 FieldCase{"ab  ", 4, 0}, FieldCase{"12a3", 4, 12}, FieldCase{"9999", 4, 9999},
-					 FieldCase{"-999", 4, -999}, FieldCase{"\t\n\v7", 4, 7}, FieldCase{"\f\r 7", 4, 7},
-					 FieldCase{"- 5 ", 4, 0}, FieldCase{"+-1 ", 4, 0}, FieldCase{"    ", 4, 0},
-					 FieldCase{"0012", 4, 12}, FieldCase{" 7", 2, 7}, FieldCase{"-7", 2, -7},
-					 FieldCase{"1\0" "9 ", 4, 1}));
+					 FieldCase{"-999", 4, -999}, FieldCase{"\t\n\v7", 4, 7},
+					 FieldCase{"\f\r 7", 4, 7}, FieldCase{"- 5 ", 4, 0}, FieldCase{"+-1 ", 4, 0},
+					 FieldCase{"    ", 4, 0}, FieldCase{"0012", 4, 12}, FieldCase{" 7", 2, 7},
+					 FieldCase{"-7", 2, -7}, FieldCase{"1\0009 ", 4, 1}));
 
 // Reads the records of bytes in order through read_record.
 class Records : public testing::Test {

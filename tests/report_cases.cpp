@@ -23,6 +23,8 @@ std::string sp(int count)
 const std::string scale = "0----+----1----+----2----+----3----+----4----+----5----+----6";
 const std::string marker = "\xa5";
 
+// clang-format off
+// The expected bytes are laid out a line of the report to a line.
 std::string heading(const std::string &header)
 {
 	return "\x1b\x0f" + sp(20) + "*** SUMMARY REPORT *** tolvaner.exe\r\n" +
@@ -37,7 +39,7 @@ std::string totals(const std::string &numbers)
 }
 
 const std::string run3 =
-	"H Outcome 3\r\n"
+	"H Run 3\r\n"
 	"E 0120 0250\r\n"
 	"E 0400 0410\r\n"
 	"T  1 0000 1234\r\n"
@@ -45,12 +47,13 @@ const std::string run3 =
 
 const std::string run3_report =
 	"\x1b\x0f" + sp(20) + "*** SUMMARY REPORT *** tolvaner.exe\r\n" +
-	sp(4) + "(Outcome 3)\r\n" +
+	sp(4) + "(Run 3)\r\n" +
 	sp(55) + "in sec.\r\n" +
 	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6 time errs time\r\n" +
 	" 1|" + sp(12) + "\xa5" + sp(48) + "   12    2    1\r\n" +
 	" 2|" + sp(60) + "*" + "   67    0    0\r\n" +
 	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6   79    2    1\r\n";
+// clang-format on
 
 // A test record whose start and end fields hold the given four characters.
 std::string test_line(const std::string &start, const std::string &end)
@@ -103,6 +106,7 @@ void PrintTo(const Case &c, std::ostream *os)
 const std::string long_name(200, 'n');
 const std::string header79 = "H " + std::string(77, 'x');
 
+// clang-format off
 std::vector<Case> cases()
 {
 	return {
@@ -165,9 +169,9 @@ std::vector<Case> cases()
 		{"ctrl_z_before_header", {{"z.exp", "\x1aH text\r\n"}}, {"z"}, "", 255},
 
 		// DOS text conventions.
-		{"line_feeds_alone", {{"run3.exp", "H Outcome 3\nE 0120 0250\nE 0400 0410\nT  1 0000 1234\nT  2 1300 8000\n"}}, {"run3"}, run3_report, 0},
+		{"line_feeds_alone", {{"run3.exp", "H Run 3\nE 0120 0250\nE 0400 0410\nT  1 0000 1234\nT  2 1300 8000\n"}}, {"run3"}, run3_report, 0},
 		{"carriage_returns_dropped_anywhere",
-		 {{"run3.exp", "\rH Outcome\r 3\r\r\nE 01\r20 0250\r\nE 0400 0410\nT  1 0000 1234\r\r\r\nT  2 1300 8000\r"}}, {"run3"}, run3_report, 0},
+		 {{"run3.exp", "\rH Run\r 3\r\r\nE 01\r20 0250\r\nE 0400 0410\nT  1 0000 1234\r\r\r\nT  2 1300 8000\r"}}, {"run3"}, run3_report, 0},
 		{"last_line_without_line_end", {{"run3.exp", run3.substr(0, run3.size() - 2)}}, {"run3"}, run3_report, 0},
 		{"ctrl_z_ends_the_log", {{"z.exp", "H\r\nT  1 0000 0100\r\n\x1aT  2 0000 0200\r\n"}}, {"z"},
 		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
@@ -199,6 +203,7 @@ std::vector<Case> cases()
 			 " 2|" + marker + sp(60) + "    0    0    0\r\n" + totals("  100    0    0"), 0},
 	};
 }
+// clang-format on
 
 class Report : public testing::TestWithParam<Case> {};
 
@@ -208,7 +213,9 @@ TEST_P(Report, PrintsExactBytesAndStatus)
 	Outcome run = run_program(c.files, c.args);
 	EXPECT_EQ(run.status, c.status);
 	EXPECT_TRUE(run.out == c.out) << "report differs; got " << run.out.size() << " bytes, want " << c.out.size()
-				      << "\n--- got\n" << run.out.substr(0, 2000) << "\n--- want\n" << c.out.substr(0, 2000);
+				      << "\n--- got\n"
+				      << run.out.substr(0, 2000) << "\n--- want\n"
+				      << c.out.substr(0, 2000);
 	EXPECT_EQ(run.err, "");
 }
 

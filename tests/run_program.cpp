@@ -31,7 +31,8 @@ static void save_seed(const std::string &content)
 	const char *dir = getenv("TOLVANER_SEED_DIR");
 	if (dir == nullptr || *dir == '\0')
 		return;
-	std::ofstream seed(fs::path(dir) / ("seed-" + std::to_string(std::hash<std::string>{}(content))), std::ios::binary);
+	std::ofstream seed(fs::path(dir) / ("seed-" + std::to_string(std::hash<std::string>{}(content))),
+			   std::ios::binary);
 	seed << content;
 }
 
