@@ -25,18 +25,21 @@ void print_number(int64_t value, int width)
 		length++;
 	if (value < 0)
 		length++;
-	print_spaces(width - length);
+	if (width < length)
+		width = length;
 
-	// Written in place from the right: the digits, then the sign.
-	char *start = output_room(static_cast<size_t>(length));
-	char *out = start + length;
+	// Written in place from the right: the digits, the sign, the spaces.
+	char *start = output_room(static_cast<size_t>(width));
+	char *out = start + width;
 	do {
 		*--out = static_cast<char>('0' + magnitude % 10);
 		magnitude /= 10;
 	} while (magnitude > 0);
 	if (value < 0)
 		*--out = '-';
-	output_used += static_cast<size_t>(length);
+	while (out > start)
+		*--out = ' ';
+	output_used += static_cast<size_t>(width);
 }
 
 void print_spaces(int64_t count)
