@@ -26,7 +26,7 @@ seconds() {
 	start=$(date +%s%N)
 	"$@"
 	end=$(date +%s%N)
-	echo "scale=3; ($end - $start) / 1000000000" | bc
+	awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 
 median() {
@@ -34,7 +34,7 @@ median() {
 }
 
 ratio() {
-	echo "scale=2; $1 / $2" | bc
+	awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f\n", a / b }'
 }
 
 report_to_file() { build/tolvaner "$data/log200" >"$data/out.prn"; }
@@ -76,8 +76,10 @@ for pair in to_file to_pipe; do
 done
 r=$(cat "$data/report_startup.median")
 c=$(cat "$data/cat_startup.median")
-printf '%-34s %7sms %7sms %6sx\n' "7-line log, one run" "$(echo "scale=3; $r * 1000 / $startup_runs" | bc)" \
-	"$(echo "scale=3; $c * 1000 / $startup_runs" | bc)" "$(ratio "$r" "$c")"
+per_run() {
+	awk -v total="$1" -v n="$startup_runs" 'BEGIN { printf "%.3f\n", total * 1000 / n }'
+}
+printf '%-34s %7sms %7sms %6sx\n' "7-line log, one run" "$(per_run "$r")" "$(per_run "$c")" "$(ratio "$r" "$c")"
 
 m40=$(peak_kib build/tolvaner "$data/log40")
 m200=$(peak_kib build/tolvaner "$data/log200")
