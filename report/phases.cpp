@@ -3,6 +3,7 @@
 
 #include "log.h"
 #include "output.h"
+#include "platform.h"
 
 int64_t total_time;
 int64_t total_errors;
@@ -19,7 +20,7 @@ static int64_t rounded_seconds(int64_t hundredths)
 
 void print_heading(const char *title)
 {
-	log_file = fopen(log_name, "r");
+	log_file = fopen(log_name, log_open_mode);
 	if (log_file == nullptr)
 		end_program(255);
 	start_reading(log_file);

@@ -239,8 +239,6 @@ class ReportOutput : public testing::TestWithParam<OutputCase> {};
 TEST_P(ReportOutput, FailureShowsInStatus)
 {
 	const OutputCase &c = GetParam();
-	if (under_launcher())
-		GTEST_SKIP() << "the launcher itself writes to standard output";
 	Outcome run = run_program({{"run3.exp", run3}, {"big.exp", many_tests_log()}}, c.args, c.output);
 	EXPECT_EQ(run.status, c.status);
 	EXPECT_EQ(run.err, "");
