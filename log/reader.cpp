@@ -50,6 +50,8 @@ static bool fill_block(FILE *stream)
 
 int read_line(FILE *stream, char *buffer, int limit)
 {
+	if (limit < 1)
+		return 0;
 	int stored = 0;
 	int room = limit - 1;
 
@@ -85,8 +87,7 @@ int read_line(FILE *stream, char *buffer, int limit)
 		}
 		next_byte++;
 	}
-	if (limit > 0)
-		buffer[stored] = '\0';
+	buffer[stored] = '\0';
 	return stored;
 }
 

@@ -77,6 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
 		LineCase{"ctrl_z_after_line_end", "ab\n\x1a" + std::string("cd\n"), {"ab", "", ""}}),
 	case_name<LineCase>);
 
+TEST(ReadLine, SmallBuffers)
+{
+	FILE *stream = open_stream("abc\r\nd");
+	start_reading(stream);
+	char buffer[2] = {'x', 'x'};
+	EXPECT_EQ(read_line(stream, buffer, 0), 0);
+	EXPECT_EQ(buffer[0], 'x') << "a limit of 0 leaves no room even for the zero byte";
+	for (const char *want : {"a", "b", "c", "d", ""}) {
+		EXPECT_EQ(read_line(stream, buffer, 2), static_cast<int>(strlen(want)));
+		EXPECT_STREQ(buffer, want);
+	}
+	fclose(stream);
+}
+
 TEST(ReadLine, ZeroByteCountsAsStored)
 {
 	FILE *stream = open_stream(std::string("a\0b\n", 4));
