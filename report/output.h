@@ -11,17 +11,25 @@
 extern char output_buffer[1 << 16];
 extern size_t output_used;
 
-// Set once writing the report has failed; nothing more is written then.
+// Set once writing the report has failed; the program then ends with 255.
 extern bool output_failed;
 
 // Writes output_buffer out and empties it.
 void flush_output();
 
+// Sends what the report holds so far to standard output and ends the
+// program with status; with 255 when the report could not be written.
+[[noreturn]] void end_program(int status);
+
 // Where the next count bytes go; count is at most the buffer's size.
 inline char *output_room(size_t count)
 {
-	if (sizeof output_buffer - output_used < count)
+	if (sizeof output_buffer - output_used < count) {
 		flush_output();
+		// A report that cannot be written is not worth finishing.
+		if (output_failed)
+			end_program(255);
+	}
 	return output_buffer + output_used;
 }
 
@@ -59,9 +67,5 @@ void print_number(int64_t value, int width);
 
 // Prints count spaces; nothing for a count of 0 or less.
 void print_spaces(int64_t count);
-
-// Sends what the report holds so far to standard output and ends the
-// program with status; with 255 when the report could not be written.
-[[noreturn]] void end_program(int status);
 
 #endif
