@@ -58,8 +58,13 @@ measure_pair() {
 	median <"$data/$b.times" >"$data/$b.median"
 }
 
+# The peak resident set of a run varies by tens of KiB from run to run,
+# whatever the log, so the median of several runs is given.
 peak_kib() {
-	/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+	local i
+	for ((i = 0; i < runs; i++)); do
+		/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+	done | median
 }
 
 measure_pair report_to_file cat_to_file
