@@ -62,7 +62,8 @@ inline void print_text(const char *text)
 	}
 }
 
-// Prints value right-aligned in width characters, its sign included; a wider value widens the field, nothing is cut.
+// Prints value right-aligned in width characters, its sign included; a
+// wider value widens the field, nothing is cut.
 void print_number(int64_t value, int width);
 
 // Prints count spaces; nothing for a count of 0 or less.
