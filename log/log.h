@@ -8,8 +8,14 @@
 // The log being read; the report opens and closes it, the reader reads it.
 extern FILE *log_file;
 
+// The line buffer holds line_size characters. A read stores at most
+// line_limit - 1 of them (79) and a zero byte; the byte after that is never
+// written.
+constexpr int line_size = 81;
+constexpr int line_limit = 80;
+
 // The last line read, without its line end, zero-terminated.
-extern char line[81];
+extern char line[line_size];
 // Its length, so that a field past the end of a short line reads as empty.
 extern int line_length;
 
@@ -25,9 +31,9 @@ extern int16_t error_end;
 // Set once reading the log has failed; the input then counts as ended.
 extern bool log_read_failed;
 
-// Starts reading a newly opened stream: forgets the bytes, the end and the
-// failure of any stream read before.
-void start_reading(FILE *stream);
+// Starts reading a newly opened stream: forgets the bytes read ahead from
+// any stream before, and that its input had ended or failed.
+void start_reading();
 
 // Stores the next line of stream into buffer, at most limit - 1 characters
 // and a zero byte, and returns the count stored. Carriage returns are

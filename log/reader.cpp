@@ -4,7 +4,7 @@
 #include <cstring>
 
 FILE *log_file;
-char line[81];
+char line[line_size];
 int line_length;
 
 char record_type;
@@ -25,7 +25,7 @@ static const unsigned char *last_byte = block;
 // Sticky: once the input has ended, every read reports its end at once.
 static bool input_ended;
 
-void start_reading(FILE *)
+void start_reading()
 {
 	next_byte = last_byte = block;
 	input_ended = false;
@@ -115,14 +115,13 @@ static int16_t field(int column, int width)
 {
 	if (column >= line_length)
 		return 0;
-	if (width > line_length - column)
-		width = line_length - column;
+	// The line's zero byte ends a field that the line's end cuts short.
 	return field_value(line + column, width);
 }
 
 int read_record()
 {
-	int count = read_line(log_file, line, 80);
+	int count = read_line(log_file, line, line_limit);
 	if (count == 0 || log_read_failed)
 		return 0;
 	line_length = count;

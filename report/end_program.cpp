@@ -1,6 +1,6 @@
-// The one way the program ends once the log name is known: what the report
-// holds goes out first, and a report that could not be written ends the
-// program with 255, whatever status was asked for.
+// The one way the program ends once it has a log name to work on: what the
+// report holds goes out first, and a report that could not be written ends
+// the program with 255, whatever status was asked for.
 #include <cstdio>
 #include <cstdlib>
 

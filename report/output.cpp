@@ -3,7 +3,6 @@
 #include "output.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 char output_buffer[1 << 16];
 size_t output_used;

@@ -11,8 +11,9 @@ int64_t total_error_time;
 
 static const char time_scale[] = "0----+----1----+----2----+----3----+----4----+----5----+----6";
 
-// Hundredths of a second to seconds: halves round up, and the division
-// truncates toward zero, so -149 to 49 all give 0.
+// Hundredths of a second to seconds: halves round up for times of 0 or
+// more; below 0 the division truncates toward zero, so -149 to 49 all
+// give 0 and -150 gives -1.
 static int64_t rounded_seconds(int64_t hundredths)
 {
 	return (hundredths + 50) / 100;
@@ -20,20 +21,22 @@ static int64_t rounded_seconds(int64_t hundredths)
 
 void print_heading(const char *title)
 {
-	log_file = fopen(log_name, log_open_mode);
+	log_file = open_log(log_name);
 	if (log_file == nullptr)
 		end_program(255);
-	start_reading(log_file);
-	read_record();
-	if (record_type != 'H')
+	start_reading();
+	if (read_record() == 0 || record_type != 'H') {
+		(void)fclose(log_file);
 		end_program(255);
+	}
 
 	print_bytes("\x1b\x0f", 2);
 	print_spaces(20);
 	print_text("*** SUMMARY REPORT *** ");
 	print_text(title);
 	print_text("\n    (");
-	print_text(line + 2);
+	// The header text starts at column 2; a line of "H" alone has none.
+	print_text(line_length > 2 ? line + 2 : "");
 	print_text(")\n");
 	print_spaces(55);
 	print_text("in sec.\n   ");
@@ -87,6 +90,7 @@ void print_test_rows()
 		}
 	}
 	// The totals of a log that could not be read to its end would be wrong.
+	// The log was only read: closing it cannot fail the report.
 	if (log_read_failed) {
 		(void)fclose(log_file);
 		end_program(255);

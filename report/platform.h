@@ -1,8 +1,10 @@
-// The one difference between systems. The program does its own text
-// translation everywhere: it drops carriage returns and stops at Ctrl-Z on
-// input, and writes CR LF on output. On Windows the C library would do the
-// same again in text mode, doubling the CRs, so there the log and standard
-// output are binary streams and the program's rules are the only ones.
+// The differences between systems, all in one place.
+//
+// The program does its own text translation everywhere: it drops carriage
+// returns and stops at Ctrl-Z on input, and writes CR LF on output. On
+// Windows the C library would do the same again in text mode, doubling the
+// CRs, so there the log and standard output are binary streams and the
+// program's rules are the only ones.
 #ifndef TOLVANER_PLATFORM_H
 #define TOLVANER_PLATFORM_H
 
@@ -12,16 +14,34 @@
 #include <fcntl.h>
 #include <io.h>
 
-constexpr const char *log_open_mode = "rb";
+// Windows's C library hands main its arguments in the ANSI code page, which
+// cannot hold a name in every script. There the program starts at wmain
+// (windows_main.cpp), which passes the log name on in UTF-8, and the log is
+// opened by its UTF-16 name.
+FILE *open_log(const char *utf8_name);
 
 inline void use_binary_output()
 {
 	(void)_setmode(_fileno(stdout), _O_BINARY);
 }
+
+// A folder ends at a slash or a backslash, a drive at its colon.
+inline bool ends_folder(char c)
+{
+	return c == '/' || c == '\\' || c == ':';
+}
 #else
-constexpr const char *log_open_mode = "r";
+inline FILE *open_log(const char *name)
+{
+	return fopen(name, "r");
+}
 
 inline void use_binary_output() {}
+
+inline bool ends_folder(char c)
+{
+	return c == '/';
+}
 #endif
 
 #endif

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 
+// The whole run on the log that argument names, or on none when it is
+// nullptr: returns 1 then, and otherwise ends the program.
+int run_report(const char *argument);
+
 // The completed name of the log to report on.
 extern char *log_name;
 
 // Fills log_name from the command line's argument, adding ".exp" unless
-// the argument ends in a dot and three characters.
+// the file's name ends in a dot and three characters.
 void complete_log_name(const char *argument);
 
 // Sums over the whole log, in hundredths of a second until the totals

@@ -13,6 +13,7 @@
 #include "log.h"
 #include "output.h"
 #include "report.h"
+#include "report_text.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string rows_then_failure(const std::string &bytes)
 			if (freopen(path.c_str(), "wb", stdout) == nullptr)
 				_exit(2);
 			log_file = open_failing_stream(bytes);
-			start_reading(log_file);
+			start_reading();
 			read_record();
 			print_test_rows();
 			print_totals();
@@ -51,21 +52,19 @@ std::string rows_then_failure(const std::string &bytes)
 
 TEST(ReadFailure, RowsBeforeTheFailureArePrintedWithoutTotals)
 {
-	std::string marker_row = " 1|" + std::string(1, ' ') + "\xa5" + std::string(59, ' ') + "    1    0    0\r\n";
 	EXPECT_EQ(rows_then_failure("H\r\nT  1 0000 0100\r\nT  2 0000 0200\r\nT  3 00"),
-		  marker_row + " 2|  " + "\xa5" + std::string(58, ' ') + "    2    0    0\r\n");
+		  one_second_row + " 2|" + marked(2) + "    2    0    0\r\n");
 }
 
 TEST(ReadFailure, FailureAtALineEndStillLosesTheTotals)
 {
-	EXPECT_EQ(rows_then_failure("H\r\nT  1 0000 0100\r\n"),
-		  " 1| " + std::string("\xa5") + std::string(59, ' ') + "    1    0    0\r\n");
+	EXPECT_EQ(rows_then_failure("H\r\nT  1 0000 0100\r\n"), one_second_row);
 }
 
 TEST(ReadFailure, FailureInTheHeaderRecordIsNoHeader)
 {
 	log_file = open_failing_stream("H Run");
-	start_reading(log_file);
+	start_reading();
 	record_type = 0;
 	EXPECT_EQ(read_record(), 0);
 	EXPECT_EQ(record_type, 0);

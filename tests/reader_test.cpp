@@ -8,26 +8,22 @@
 
 #include "failing_stream.h"
 #include "log.h"
+#include "report_text.h"
 
 namespace {
 
-// Names each case of a table by its name field.
-template <typename T> std::string case_name(const testing::TestParamInfo<T> &param_info)
-{
-	return param_info.param.name;
-}
-
 // Every line that read_line yields from bytes, up to and including the
-// first two zero counts after the input has ended.
+// first two zero counts in a row: an empty line gives one, the end of the
+// input gives them all.
 std::vector<std::string> lines_of(const std::string &bytes)
 {
 	FILE *stream = open_stream(bytes);
-	start_reading(stream);
+	start_reading();
 	std::vector<std::string> lines;
-	char buffer[81];
+	char buffer[line_size];
 	int zeros = 0;
 	while (zeros < 2) {
-		int count = read_line(stream, buffer, 80);
+		int count = read_line(stream, buffer, line_limit);
 		EXPECT_EQ(count, static_cast<int>(strlen(buffer)));
 		lines.emplace_back(buffer, static_cast<size_t>(count));
 		zeros = count == 0 ? zeros + 1 : 0;
@@ -80,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadLine, SmallBuffers)
 {
 	FILE *stream = open_stream("abc\r\nd");
-	start_reading(stream);
+	start_reading();
 	char buffer[2] = {'x', 'x'};
 	EXPECT_EQ(read_line(stream, buffer, 0), 0);
 	EXPECT_EQ(buffer[0], 'x') << "a limit of 0 leaves no room even for the zero byte";
@@ -94,9 +90,9 @@ TEST(ReadLine, SmallBuffers)
 TEST(ReadLine, ZeroByteCountsAsStored)
 {
 	FILE *stream = open_stream(std::string("a\0b\n", 4));
-	start_reading(stream);
-	char buffer[81];
-	EXPECT_EQ(read_line(stream, buffer, 80), 3);
+	start_reading();
+	char buffer[line_size];
+	EXPECT_EQ(read_line(stream, buffer, line_limit), 3);
 	EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
 	fclose(stream);
 }
@@ -124,17 +120,18 @@ TEST(ReadLine, LinesAcrossBlockEnds)
 TEST(ReadLine, ReadErrorEndsTheInput)
 {
 	FILE *stream = open_failing_stream("ab\ncd");
-	start_reading(stream);
-	char buffer[81];
-	EXPECT_EQ(read_line(stream, buffer, 80), 2);
+	start_reading();
+	char buffer[line_size];
+	EXPECT_EQ(read_line(stream, buffer, line_limit), 2);
 	EXPECT_FALSE(log_read_failed);
-	EXPECT_EQ(read_line(stream, buffer, 80), 2);
+	EXPECT_EQ(read_line(stream, buffer, line_limit), 2);
 	EXPECT_TRUE(log_read_failed);
-	EXPECT_EQ(read_line(stream, buffer, 80), 0);
+	EXPECT_EQ(read_line(stream, buffer, line_limit), 0);
 	fclose(stream);
 }
 
 struct FieldCase {
+	const char *name;
 	const char *text;
 	int width;
 	int value;
@@ -150,13 +147,17 @@ TEST_P(FieldValue, ReadsTheLeadingNumber)
 	EXPECT_EQ(field_value(text.c_str(), c.width), c.value) << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FieldValue,
-			 testing::Values(FieldCase{" 12 ", 4, 12}, FieldCase{"+034", 4, 34}, FieldCase{"-120", 4, -120},
-					 FieldCase{"ab  ", 4, 0}, FieldCase{"12a3", 4, 12}, FieldCase{"9999", 4, 9999},
-					 FieldCase{"-999", 4, -999}, FieldCase{"\t\n\v7", 4, 7},
-					 FieldCase{"\f\r 7", 4, 7}, FieldCase{"- 5 ", 4, 0}, FieldCase{"+-1 ", 4, 0},
-					 FieldCase{"    ", 4, 0}, FieldCase{"0012", 4, 12}, FieldCase{" 7", 2, 7},
-					 FieldCase{"-7", 2, -7}, FieldCase{"1\0009 ", 4, 1}));
+INSTANTIATE_TEST_SUITE_P(
+	Cases, FieldValue,
+	testing::Values(FieldCase{"blanks_around", " 12 ", 4, 12}, FieldCase{"plus_sign", "+034", 4, 34},
+			FieldCase{"minus_sign", "-120", 4, -120}, FieldCase{"letters", "ab  ", 4, 0},
+			FieldCase{"letter_ends_number", "12a3", 4, 12}, FieldCase{"largest", "9999", 4, 9999},
+			FieldCase{"most_negative", "-999", 4, -999}, FieldCase{"tab_lf_vt", "\t\n\v7", 4, 7},
+			FieldCase{"ff_cr_blank", "\f\r 7", 4, 7}, FieldCase{"blank_after_sign", "- 5 ", 4, 0},
+			FieldCase{"two_signs", "+-1 ", 4, 0}, FieldCase{"all_blank", "    ", 4, 0},
+			FieldCase{"leading_zeros", "0012", 4, 12}, FieldCase{"width_2", " 7", 2, 7},
+			FieldCase{"width_2_negative", "-7", 2, -7}, FieldCase{"zero_byte_ends", "1\0009 ", 4, 1}),
+	case_name<FieldCase>);
 
 // Reads the records of bytes in order through read_record.
 class Records : public testing::Test {
@@ -164,7 +165,7 @@ protected:
 	void open(FILE *stream)
 	{
 		log_file = stream;
-		start_reading(log_file);
+		start_reading();
 	}
 	void TearDown() override { fclose(log_file); }
 };

@@ -5,23 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "report_text.h"
 #include "run_program.h"
 
 namespace {
 
-// Names each case of a table by its name field.
-template <typename T> std::string case_name(const testing::TestParamInfo<T> &param_info)
-{
-	return param_info.param.name;
-}
-
-std::string sp(int count)
-{
-	return std::string(static_cast<size_t>(count), ' ');
-}
-
 const std::string scale = "0----+----1----+----2----+----3----+----4----+----5----+----6";
-const std::string marker = "\xa5";
 
 // clang-format off
 // The expected bytes are laid out a line of the report to a line.
@@ -51,7 +40,7 @@ const std::string run3_report =
 	sp(55) + "in sec.\r\n" +
 	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6 time errs time\r\n" +
 	" 1|" + sp(12) + "\xa5" + sp(48) + "   12    2    1\r\n" +
-	" 2|" + sp(60) + "*" + "   67    0    0\r\n" +
+	" 2|" + starred + "   67    0    0\r\n" +
 	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6   79    2    1\r\n";
 // clang-format on
 
@@ -62,7 +51,7 @@ std::string test_line(const std::string &start, const std::string &end)
 }
 
 // Exact totals: 200,000 tests of -999 to 9999 add up to 2,199,600,000
-// hundredths, more than 32 bits hold.
+// hundredths, more than a signed 32-bit sum holds.
 std::string many_tests_log()
 {
 	std::string log = "H long\r\n";
@@ -74,7 +63,7 @@ std::string many_tests_log()
 std::string many_tests_report()
 {
 	std::string report = heading("long");
-	std::string row = "99|" + sp(60) + "*" + "  110    0    0\r\n";
+	std::string row = "99|" + starred + "  110    0    0\r\n";
 	for (int i = 0; i < 200000; i++)
 		report += row;
 	return report + totals(" 21996000    0    0");
@@ -96,7 +85,27 @@ struct Case {
 	std::vector<std::string> args;
 	std::string out;
 	int status;
+	// Fills in a log and report too large to build for every test process;
+	// only the case that uses them builds them.
+	void (*build)(Case &) = nullptr;
 };
+
+void build_many_tests(Case &c)
+{
+	c.files = {{"big.exp", many_tests_log()}};
+	c.out = many_tests_report();
+}
+
+// On Linux a backslash is part of a file's name, so "ab.c\d" ends in a dot
+// and three characters, and no such file exists; on Windows and DOS, where
+// the program runs under a launcher, it ends a folder.
+void backslash_is_a_name_on_linux(Case &c)
+{
+	if (!under_launcher()) {
+		c.out = "";
+		c.status = 255;
+	}
+}
 
 void PrintTo(const Case &c, std::ostream *os)
 {
@@ -116,35 +125,35 @@ std::vector<Case> cases()
 		{"header_letter_alone", {{"h.exp", "H\r\n"}}, {"h"}, heading("") + totals("    0    0    0"), 0},
 		{"header_text_ends_at_zero_byte", {{"h.exp", std::string("H ab\0cd\r\n", 9)}}, {"h"}, heading("ab") + totals("    0    0    0"), 0},
 		{"just_under_a_minute", {{"m.exp", "H\r\n" + test_line("0000", "5949")}}, {"m"},
-		 heading("") + " 1|" + sp(59) + marker + sp(1) + "   59    0    0\r\n" + totals("   59    0    0"), 0},
+		 heading("") + " 1|" + marked(59) + "   59    0    0\r\n" + totals("   59    0    0"), 0},
 		{"a_minute_after_rounding", {{"m.exp", "H\r\n" + test_line("0000", "5950")}}, {"m"},
-		 heading("") + " 1|" + sp(60) + "*" + "   60    0    0\r\n" + totals("   60    0    0"), 0},
+		 heading("") + " 1|" + starred + "   60    0    0\r\n" + totals("   60    0    0"), 0},
 		{"totals_round_the_raw_sums",
 		 {{"r.exp", "H\r\n" + test_line("0000", "0140") + test_line("0000", "0140") + test_line("0000", "0140")}}, {"r"},
 		 heading("") +
-			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" +
-			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" +
-			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    4    0    0"), 0},
+			 one_second_row +
+			 one_second_row +
+			 one_second_row + totals("    4    0    0"), 0},
 		{"errors_after_last_test_count_nowhere",
 		 {{"e.exp", "H\r\nE 0000 0500\r\nT  1 0000 1000\r\nE 0000 9000\r\nE 0000 9000\r\n"}}, {"e"},
-		 heading("") + " 1|" + sp(10) + marker + sp(50) + "   10    1    5\r\n" + totals("   10    1    5"), 0},
+		 heading("") + " 1|" + marked(10) + "   10    1    5\r\n" + totals("   10    1    5"), 0},
 		{"negative_duration_lengthens_row", {{"n.exp", "H\r\n" + test_line("0150", "0000")}}, {"n"},
 		 heading("") + " 1|" + marker + sp(61) + "   -1    0    0\r\n" + totals("   -1    0    0"), 0},
-		{"negative_duration_under_a_second_shows_zero", {{"n.exp", "H\r\n" + test_line("0149", "0000")}}, {"n"},
-		 heading("") + " 1|" + marker + sp(60) + "    0    0    0\r\n" + totals("    0    0    0"), 0},
+		{"negative_duration_of_1_49_s_shows_zero", {{"n.exp", "H\r\n" + test_line("0149", "0000")}}, {"n"},
+		 heading("") + " 1|" + marked(0) + "    0    0    0\r\n" + totals("    0    0    0"), 0},
 		{"wide_number_widens_row", {{"w.exp", many_errors_log(101)}}, {"w"},
-		 heading("") + " 3|" + sp(1) + marker + sp(59) + "    1  101 10099\r\n" + totals("    1  101 10099"), 0},
+		 heading("") + " 3|" + marked(1) + "    1  101 10099\r\n" + totals("    1  101 10099"), 0},
 		{"negative_test_number", {{"t.exp", "H\r\nT -7 0000 0100\r\n"}}, {"t"},
-		 heading("") + "-7|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading("") + "-7|" + marked(1) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
 		{"other_records_and_later_header_are_skipped",
 		 {{"o.exp", "H first\r\nX 1234 5678\r\nH second\r\ne 0000 9999\r\nT  4 0000 0200\r\n"}}, {"o"},
-		 heading("first") + " 4|" + sp(2) + marker + sp(58) + "    2    0    0\r\n" + totals("    2    0    0"), 0},
+		 heading("first") + " 4|" + marked(2) + "    2    0    0\r\n" + totals("    2    0    0"), 0},
 		{"fields_read_their_leading_number",
 		 {{"f.exp", "H\r\n" + test_line(" 12 ", "+034") + test_line("-120", "ab  ") + test_line("0000", "12a3")}}, {"f"},
-		 heading("") + " 1|" + marker + sp(60) + "    0    0    0\r\n" +
-			 " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" +
-			 " 1|" + marker + sp(60) + "    0    0    0\r\n" + totals("    2    0    0"), 0},
-		{"exact_totals_past_32_bits", {{"big.exp", many_tests_log()}}, {"big"}, many_tests_report(), 0},
+		 heading("") + " 1|" + marked(0) + "    0    0    0\r\n" +
+			 one_second_row +
+			 " 1|" + marked(0) + "    0    0    0\r\n" + totals("    2    0    0"), 0},
+		{"exact_totals_past_32_bits", {}, {"big"}, "", 0, build_many_tests},
 
 		// Name completion and the command line.
 		{"name_with_extension_given", {{"run3.exp", run3}}, {"run3.exp"}, run3_report, 0},
@@ -158,6 +167,16 @@ std::vector<Case> cases()
 		{"extension_case_not_compared", {{"run3.EXP", run3}}, {"run3.EXP"}, run3_report, 0},
 		{"long_name", {{long_name + ".exp", run3}}, {long_name}, run3_report, 0},
 		{"long_name_with_extension", {{long_name + ".dat", run3}}, {long_name + ".dat"}, run3_report, 0},
+		{"name_in_another_script", {{"\xe6\xb5\x8b\xe8\xaf\x95.exp", run3}}, {"\xe6\xb5\x8b\xe8\xaf\x95"}, run3_report, 0},
+
+		// Only the file's own name decides on the extension, not a folder's.
+		{"dot_in_folder_name_not_an_extension", {{"ab.c/", ""}, {"ab.c/d.exp", run3}}, {"ab.c/d"}, run3_report, 0},
+		{"numbered_folder_then_short_name", {{"logs.1/", ""}, {"logs.1/r.exp", run3}}, {"logs.1/r"}, run3_report, 0},
+		{"parent_folder_then_short_name", {{"sub/", ""}, {"a.exp", run3}}, {"sub/../a"}, run3_report, 0},
+		{"folder_then_extension_kept", {{"d/", ""}, {"d/run7.dat", run3}}, {"d/run7.dat"}, run3_report, 0},
+		{"backslash_ends_a_folder_on_dos_and_windows", {{"ab.c/", ""}, {"ab.c/d.exp", run3}}, {"ab.c\\d"}, run3_report, 0,
+		 backslash_is_a_name_on_linux},
+		{"folder_then_two_letter_extension", {{"d/", ""}, {"d/run7.ab.exp", run3}}, {"d/run7.ab"}, run3_report, 0},
 
 		// A log that cannot be reported on.
 		{"log_missing", {}, {"run3"}, "", 255},
@@ -174,33 +193,33 @@ std::vector<Case> cases()
 		 {{"run3.exp", "\rH Run\r 3\r\r\nE 01\r20 0250\r\nE 0400 0410\nT  1 0000 1234\r\r\r\nT  2 1300 8000\r"}}, {"run3"}, run3_report, 0},
 		{"last_line_without_line_end", {{"run3.exp", run3.substr(0, run3.size() - 2)}}, {"run3"}, run3_report, 0},
 		{"ctrl_z_ends_the_log", {{"z.exp", "H\r\nT  1 0000 0100\r\n\x1aT  2 0000 0200\r\n"}}, {"z"},
-		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading("") + one_second_row + totals("    1    0    0"), 0},
 		{"ctrl_z_inside_a_line", {{"z.exp", "H\r\nT  1 0000 0100\x1a 0200\r\nT  2 0000 0200\r\n"}}, {"z"},
-		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading("") + one_second_row + totals("    1    0    0"), 0},
 		{"empty_line_ends_the_log", {{"e.exp", "H\r\nT  1 0000 0100\r\n\r\nT  2 0000 0200\r\n"}}, {"e"},
-		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading("") + one_second_row + totals("    1    0    0"), 0},
 		{"line_of_carriage_returns_ends_the_log", {{"e.exp", "H\r\nT  1 0000 0100\r\n\r\r\r\nT  2 0000 0200\r\n"}}, {"e"},
-		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading("") + one_second_row + totals("    1    0    0"), 0},
 		{"long_line_goes_on_as_a_record", {{"l.exp", "H " + std::string(77, 'x') + "T  5 0\r\n"}}, {"l"},
-		 heading(std::string(77, 'x')) + " 5|" + marker + sp(60) + "    0    0    0\r\n" + totals("    0    0    0"), 0},
+		 heading(std::string(77, 'x')) + " 5|" + marked(0) + "    0    0    0\r\n" + totals("    0    0    0"), 0},
 
 		// A line that fills the reader's buffer exactly keeps its line end.
 		{"line_of_79_then_line_feed", {{"f.exp", header79 + "\nT  1 0000 0100\n"}}, {"f"},
-		 heading(std::string(77, 'x')) + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading(std::string(77, 'x')) + one_second_row + totals("    1    0    0"), 0},
 		{"line_of_79_then_carriage_returns", {{"f.exp", header79 + "\r\r\nT  1 0000 0100\r\n"}}, {"f"},
-		 heading(std::string(77, 'x')) + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading(std::string(77, 'x')) + one_second_row + totals("    1    0    0"), 0},
 		{"line_of_158_then_line_end", {{"f.exp", header79 + "X" + std::string(78, 'y') + "\r\nT  1 0000 0100\r\n"}}, {"f"},
-		 heading(std::string(77, 'x')) + " 1|" + sp(1) + marker + sp(59) + "    1    0    0\r\n" + totals("    1    0    0"), 0},
+		 heading(std::string(77, 'x')) + one_second_row + totals("    1    0    0"), 0},
 
 		// A field past the end of a short line holds nothing.
 		{"short_test_line_reads_no_stale_bytes", {{"s.exp", "H\r\nT  1 0000 5000\r\nT  2 1000\r\n"}}, {"s"},
-		 heading("") + " 1|" + sp(50) + marker + sp(10) + "   50    0    0\r\n" +
+		 heading("") + " 1|" + marked(50) + "   50    0    0\r\n" +
 			 " 2|" + marker + sp(69) + "   -9    0    0\r\n" + totals("   40    0    0"), 0},
 		{"short_error_line_reads_no_stale_bytes", {{"s.exp", "H\r\nE 0000 0900\r\nE 02\r\nT  1 0000 0100\r\n"}}, {"s"},
-		 heading("") + " 1|" + sp(1) + marker + sp(59) + "    1    2    9\r\n" + totals("    1    2    9"), 0},
+		 heading("") + " 1|" + marked(1) + "    1    2    9\r\n" + totals("    1    2    9"), 0},
 		{"field_cut_by_line_end", {{"s.exp", "H\r\nT  1 0000 9999\r\nT  2 0000 12\r\n"}}, {"s"},
-		 heading("") + " 1|" + sp(60) + "*" + "  100    0    0\r\n" +
-			 " 2|" + marker + sp(60) + "    0    0    0\r\n" + totals("  100    0    0"), 0},
+		 heading("") + " 1|" + starred + "  100    0    0\r\n" +
+			 " 2|" + marked(0) + "    0    0    0\r\n" + totals("  100    0    0"), 0},
 	};
 }
 // clang-format on
@@ -209,7 +228,9 @@ class Report : public testing::TestWithParam<Case> {};
 
 TEST_P(Report, PrintsExactBytesAndStatus)
 {
-	const Case &c = GetParam();
+	Case c = GetParam();
+	if (c.build != nullptr)
+		c.build(c);
 	Outcome run = run_program(c.files, c.args);
 	EXPECT_EQ(run.status, c.status);
 	EXPECT_TRUE(run.out == c.out) << "report differs; got " << run.out.size() << " bytes, want " << c.out.size()
@@ -227,6 +248,8 @@ struct OutputCase {
 	Output output;
 	std::vector<std::string> args;
 	int status;
+	// The large log is written only for the case that reads it.
+	bool large = false;
 };
 
 void PrintTo(const OutputCase &c, std::ostream *os)
@@ -239,14 +262,18 @@ class ReportOutput : public testing::TestWithParam<OutputCase> {};
 TEST_P(ReportOutput, FailureShowsInStatus)
 {
 	const OutputCase &c = GetParam();
-	Outcome run = run_program({{"run3.exp", run3}, {"big.exp", many_tests_log()}}, c.args, c.output);
+	Files files = {{"run3.exp", run3}};
+	if (c.large)
+		files.emplace_back("big.exp", many_tests_log());
+	Outcome run = run_program(files, c.args, c.output);
 	EXPECT_EQ(run.status, c.status);
 	EXPECT_EQ(run.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportOutput,
 			 testing::Values(OutputCase{"small_report_to_full_device", Output::dev_full, {"run3"}, 255},
-					 OutputCase{"large_report_to_full_device", Output::dev_full, {"big"}, 255},
+					 OutputCase{
+						 "large_report_to_full_device", Output::dev_full, {"big"}, 255, true},
 					 OutputCase{"report_to_closed_output", Output::closed, {"run3"}, 255},
 					 OutputCase{"no_argument_to_closed_output", Output::closed, {}, 1},
 					 OutputCase{"missing_log_to_full_device", Output::dev_full, {"none"}, 255}),

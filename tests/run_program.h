@@ -20,12 +20,12 @@ enum class Output { pipe, dev_full, closed };
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the program with args in a new directory holding files. The program
-// is TOLVANER_PROGRAM from the environment if set (run through the command
-// in TOLVANER_LAUNCHER if that is set too), else the one just built.
+// is TOLVANER_PROGRAM from the environment if set, else the one just built;
+// whenever TOLVANER_LAUNCHER is set, the program runs through that command.
 Outcome run_program(const Files &files, const std::vector<std::string> &args, Output output = Output::pipe);
 
-// True when the program runs under a launcher, such as wine for the
-// Windows build.
+// True when the program runs under a launcher: wine for the Windows build,
+// DOSBox for the DOS one.
 bool under_launcher();
 
 #endif

@@ -1,0 +1,17 @@
+// The run: the log's name completed, then the heading, the rows and the
+// totals, in that order.
+#include "output.h"
+#include "platform.h"
+#include "report.h"
+
+int run_report(const char *argument)
+{
+	if (argument == nullptr)
+		return 1;
+	use_binary_output();
+	complete_log_name(argument);
+	print_heading("tolvaner.exe");
+	print_test_rows();
+	print_totals();
+	end_program(0);
+}
