@@ -1,92 +1,120 @@
 #!/usr/bin/env bash
 # Measures tolvaner against cat writing the very bytes of its report: wall
-# time on a 200 MB log, peak memory on 40 MB and 200 MB logs, and start-up
-# on a 7-line log. Prints medians and ratios; it never fails on a slow
-# machine. The generated logs are kept in build/bench-data between runs.
+# time on a 200 MB log into a file, into a file on tmpfs and into a pipe,
+# start-up on a 7-line log, peak memory on 40 MB and 200 MB logs, and
+# instructions per test under callgrind. Prints the minimum, median and
+# maximum of every figure; it never fails on a slow machine. The generated
+# logs are kept in build/bench-data between runs; the report copies are
+# deleted when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${RUNS:-5}
 startup_runs=${STARTUP_RUNS:-300}
 data=build/bench-data
+shm=/dev/shm/tolvaner-bench-$$
+[ -d /dev/shm ] && [ -w /dev/shm ] || shm=$data/shm
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j --target tolvaner generate_log >/dev/null
-mkdir -p "$data"
-for size in 40 200; do
+mkdir -p "$data" "$shm"
+trap 'rm -rf "$shm" "$data"/*.prn "$data"/*.times' EXIT
+for size in 5 40 200; do
 	[ -s "$data/log$size.exp" ] || build/bench/generate_log "${size}000000" >"$data/log$size.exp"
 done
 head -n 7 "$data/log200.exp" >"$data/log7.exp"
 build/tolvaner "$data/log200" >"$data/report200.prn"
 build/tolvaner "$data/log7" >"$data/report7.prn"
+cp "$data/report200.prn" "$shm/report200.prn"
 
-# Seconds that the command line "$@" takes, to three decimals.
-seconds() {
+# Nanoseconds that the command line "$@" takes.
+nanoseconds() {
 	local start end
 	start=$(date +%s%N)
 	"$@"
 	end=$(date +%s%N)
-	awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
+	echo $((end - start))
 }
 
-median() {
-	sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-ratio() {
-	awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f\n", a / b }'
+# The minimum, median and maximum of the numbers on standard input.
+spread() {
+	sort -g | awk '{ v[NR] = $1 }
+		END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m, v[NR] }'
 }
 
 report_to_file() { build/tolvaner "$data/log200" >"$data/out.prn"; }
 cat_to_file() { cat "$data/report200.prn" >"$data/out.prn"; }
+report_to_tmpfs() { build/tolvaner "$data/log200" >"$shm/out.prn"; }
+cat_to_tmpfs() { cat "$shm/report200.prn" >"$shm/out.prn"; }
 report_to_pipe() { build/tolvaner "$data/log200" | cat >/dev/null; }
 cat_to_pipe() { cat "$data/report200.prn" | cat >/dev/null; }
-report_startup() { for ((i = 0; i < startup_runs; i++)); do build/tolvaner "$data/log7" >/dev/null; done; }
-cat_startup() { for ((i = 0; i < startup_runs; i++)); do cat "$data/report7.prn" >/dev/null; done; }
-
-# The two commands of a pair alternate, so that a slow spell of the
-# machine falls on both.
-measure_pair() {
-	local a=$1 b=$2 i
-	: >"$data/$a.times"
-	: >"$data/$b.times"
-	for ((i = 0; i < runs; i++)); do
-		seconds "$a" >>"$data/$a.times"
-		seconds "$b" >>"$data/$b.times"
-	done
-	median <"$data/$a.times" >"$data/$a.median"
-	median <"$data/$b.times" >"$data/$b.median"
+report_startup() {
+	local i
+	for ((i = 0; i < startup_runs; i++)); do build/tolvaner "$data/log7" >/dev/null; done
+}
+cat_startup() {
+	local i
+	for ((i = 0; i < startup_runs; i++)); do cat "$data/report7.prn" >/dev/null; done
 }
 
-# The peak resident set of a run varies by tens of KiB from run to run,
-# whatever the log, so the median of several runs is given.
+# The two commands of a pair alternate, so that a slow spell of the machine
+# falls on both; each pair also gives one ratio, tolvaner's time over cat's.
+# Prints a row: the label, then min, median and max of tolvaner's time, of
+# cat's time and of the ratio. Times are divided by divisor and shown in
+# unit.
+measure_pair() {
+	local label=$1 a=$2 b=$3 divisor=$4 unit=$5 i ta tb
+	local times_a=$data/$a.times times_b=$data/$b.times ratios=$data/$a.ratios.times
+	: >"$times_a"
+	: >"$times_b"
+	: >"$ratios"
+	for ((i = 0; i < runs; i++)); do
+		ta=$(nanoseconds "$a")
+		tb=$(nanoseconds "$b")
+		awk -v n="$ta" -v d="$divisor" 'BEGIN { printf "%.3f\n", n / d }' >>"$times_a"
+		awk -v n="$tb" -v d="$divisor" 'BEGIN { printf "%.3f\n", n / d }' >>"$times_b"
+		awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.2f\n", a / b }' >>"$ratios"
+	done
+	read -r a_min a_med a_max < <(spread <"$times_a")
+	read -r b_min b_med b_max < <(spread <"$times_b")
+	read -r r_min r_med r_max < <(spread <"$ratios")
+	printf '%-36s %7s %7s %7s %2s | %7s %7s %7s %2s | %5sx %5sx %5sx\n' "$label" \
+		"$a_min" "$a_med" "$a_max" "$unit" "$b_min" "$b_med" "$b_max" "$unit" "$r_min" "$r_med" "$r_max"
+}
+
+# Peak resident set in KiB, min, median and max over the runs.
 peak_kib() {
 	local i
 	for ((i = 0; i < runs; i++)); do
 		/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
-	done | median
+	done | spread
 }
 
-measure_pair report_to_file cat_to_file
-measure_pair report_to_pipe cat_to_pipe
-measure_pair report_startup cat_startup
+tests200=$(grep -c '^T' "$data/log200.exp")
+echo "log: $(stat -c %s "$data/log200.exp") bytes, $tests200 tests; report: $(stat -c %s "$data/report200.prn") bytes"
+echo "$runs runs of each command, alternating with cat; each figure is min, median, max."
+echo "A ratio is tolvaner's time over cat's in the same pair of runs: 1.00x is the speed of writing the report."
+printf '%-36s %-26s | %-26s | %s\n' "" "tolvaner" "cat of the same report" "ratio"
+measure_pair "200 MB log, report into a file" report_to_file cat_to_file 1000000000 s
+measure_pair "200 MB log, report into tmpfs" report_to_tmpfs cat_to_tmpfs 1000000000 s
+measure_pair "200 MB log, report into a pipe" report_to_pipe cat_to_pipe 1000000000 s
+# On a 7-line log both commands are all start-up: exec, the dynamic loader
+# and the C library's start. cat does a little more of that than tolvaner
+# (its locale, a larger buffer), so this ratio can be below 1.
+measure_pair "7-line log, one run" report_startup cat_startup $((startup_runs * 1000000)) ms
+rm -f "$data/out.prn" "$shm/out.prn"
 
-report_bytes=$(stat -c %s "$data/report200.prn")
-echo "log: $(stat -c %s "$data/log200.exp") bytes, report: $report_bytes bytes, $runs runs each, medians"
-printf '%-34s %9s %9s %7s\n' "" tolvaner cat ratio
-for pair in to_file to_pipe; do
-	r=$(cat "$data/report_$pair.median")
-	c=$(cat "$data/cat_$pair.median")
-	printf '%-34s %8ss %8ss %6sx\n' "200 MB log, report ${pair/_/ a }" "$r" "$c" "$(ratio "$r" "$c")"
-done
-r=$(cat "$data/report_startup.median")
-c=$(cat "$data/cat_startup.median")
-per_run() {
-	awk -v total="$1" -v n="$startup_runs" 'BEGIN { printf "%.3f\n", total * 1000 / n }'
-}
-printf '%-34s %7sms %7sms %6sx\n' "7-line log, one run" "$(per_run "$r")" "$(per_run "$c")" "$(ratio "$r" "$c")"
+read -r m40_min m40_med m40_max < <(peak_kib build/tolvaner "$data/log40")
+read -r m200_min m200_med m200_max < <(peak_kib build/tolvaner "$data/log200")
+read -r mcat_min mcat_med mcat_max < <(peak_kib cat "$data/log200.exp")
+echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max on 40 MB," \
+	"$m200_min $m200_med $m200_max on 200 MB; cat $mcat_min $mcat_med $mcat_max on 200 MB"
 
-m40=$(peak_kib build/tolvaner "$data/log40")
-m200=$(peak_kib build/tolvaner "$data/log200")
-mcat=$(peak_kib cat "$data/log200.exp")
-echo "peak memory: tolvaner ${m40} KiB on 40 MB, ${m200} KiB on 200 MB; cat ${mcat} KiB on 200 MB"
+# Instructions do not drift with the machine's load, unlike seconds.
+if command -v valgrind >/dev/null; then
+	tests5=$(grep -c '^T' "$data/log5.exp")
+	instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null build/tolvaner "$data/log5" 2>&1 >/dev/null |
+		awk '/Collected/ { print $NF }')
+	echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
+		"$(awk -v i="$instructions" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }') per test"
+fi

@@ -1,0 +1,53 @@
+# The Debian package: the program, its manual page, and the copyright and
+# changelog files that Debian's policy asks of every package. The man page
+# is installed with the project's version in it, gzip'd as policy wants.
+
+# The packager sets the maintainer, who also signs the changelog:
+# cmake -DCPACK_PACKAGE_CONTACT="Name <address>".
+if(NOT CPACK_PACKAGE_CONTACT)
+	set(CPACK_PACKAGE_CONTACT "the tolvaner developers <tolvaner@localhost>")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
+
+file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
+string(REGEX REPLACE "\"tolvaner [0-9.]+\"" "\"tolvaner ${PROJECT_VERSION}\"" man_page "${man_page}")
+file(WRITE ${PROJECT_BINARY_DIR}/man/tolvaner.1 "${man_page}")
+
+# The copyright file holds the licence, each blank line of it written as
+# " ." as the format wants.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX REPLACE "^ISC License\n\n" "" license "${license}")
+string(REGEX REPLACE "\n$" "" license "${license}")
+string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
+string(REGEX REPLACE "\n" "\n " license_paragraphs " ${license}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+
+find_program(GZIP gzip)
+if(GZIP)
+	add_custom_command(OUTPUT man/tolvaner.1.gz doc/changelog.gz
+		COMMAND ${GZIP} -9n -c man/tolvaner.1 > man/tolvaner.1.gz
+		COMMAND ${GZIP} -9n -c doc/changelog > doc/changelog.gz
+		DEPENDS ${PROJECT_BINARY_DIR}/man/tolvaner.1 ${PROJECT_BINARY_DIR}/doc/changelog
+		WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+		COMMENT "Compressing the manual page and the changelog")
+	add_custom_target(compressed_docs ALL DEPENDS man/tolvaner.1.gz doc/changelog.gz)
+	install(FILES ${PROJECT_BINARY_DIR}/man/tolvaner.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+	install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+	install(FILES ${PROJECT_BINARY_DIR}/man/tolvaner.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_PACKAGE_NAME tolvaner)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "tolvaner reads the timing log that a recorder writes while a series of
+timed tests runs, and prints its summary report for a printer that follows
+ESC/P: a title, the log's header text, a scale from 0 to 60 seconds, one
+charted row per test with its time, error count and error time, and a line
+of totals. It prints the same bytes as the MS-DOS program it was made as.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# dpkg-shlibdeps works out the version of libc6 that the program needs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
