@@ -14,7 +14,10 @@ extern FILE *log_file;
 constexpr int line_size = 81;
 constexpr int line_limit = 80;
 
-// The last line read, without its line end, zero-terminated.
+// The last line that read_line stored for read_record, without its line
+// end, zero-terminated: the header text is read from it. A test or error
+// line that read_record decodes in place (see decode_in_place) is not
+// copied here, since nothing reads the buffer after such a record.
 extern char line[line_size];
 // Its length, so that a field past the end of a short line reads as empty.
 extern int line_length;
@@ -30,6 +33,11 @@ extern int16_t error_end;
 
 // Set once reading the log has failed; the input then counts as ended.
 extern bool log_read_failed;
+
+// Whether read_record decodes the recorder's own "T" and "E" lines in place
+// instead of through read_line; the records are the same either way, and
+// the tests turn it off to show that.
+extern bool decode_in_place;
 
 // Starts reading a newly opened stream: forgets the bytes read ahead from
 // any stream before, and that its input had ended or failed.

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform.h"
+
 FILE *log_file;
 char line[line_size];
 int line_length;
@@ -15,11 +17,12 @@ int16_t error_start;
 int16_t error_end;
 
 bool log_read_failed;
+bool decode_in_place = true;
 
 enum : unsigned char { line_feed = 10, carriage_return = 13, ctrl_z = 26 };
 
 // The log is read in blocks; next to last are the bytes not yet handed out.
-static unsigned char block[1 << 16];
+static unsigned char block[log_block_size];
 static const unsigned char *next_byte = block;
 static const unsigned char *last_byte = block;
 // Sticky: once the input has ended, every read reports its end at once.
@@ -119,8 +122,71 @@ static int16_t field(int column, int width)
 	return field_value(line + column, width);
 }
 
+static bool is_digit(unsigned char c)
+{
+	return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The value of the four digits at p, or -1 when one of the four is not a
+// digit.
+static int four_digits(const unsigned char *p)
+{
+	unsigned d0 = p[0] - 48u, d1 = p[1] - 48u, d2 = p[2] - 48u, d3 = p[3] - 48u;
+	if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9)
+		return -1;
+	return static_cast<int>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+}
+
+// The recorder writes its test and error lines in one layout, "T nn ssss
+// eeee" and "E ssss eeee": a blank between the fields, each field all
+// digits but for a blank before a one-digit test number, then CR LF or LF.
+// Such a line, when it lies whole in the block, is decoded here in place,
+// without a pass over its bytes or a copy into line. It holds no CR, Ctrl-Z
+// or zero byte and is shorter than the buffer, so read_line would store the
+// very same characters and field_value read the same numbers from them.
+// Every other line goes to read_line.
+static bool read_recorder_line()
+{
+	const unsigned char *p = next_byte;
+	// The longest such line with its line end: a test line and CR LF.
+	if (last_byte - p < 16)
+		return false;
+	int length, first, second;
+	if (p[0] == 'T' && p[1] == ' ' && (p[2] == ' ' || is_digit(p[2])) && is_digit(p[3]) && p[4] == ' ' &&
+	    p[9] == ' ')
+		length = 14, first = four_digits(p + 5), second = four_digits(p + 10);
+	else if (p[0] == 'E' && p[1] == ' ' && p[6] == ' ')
+		length = 11, first = four_digits(p + 2), second = four_digits(p + 7);
+	else
+		return false;
+	if ((first | second) < 0)
+		return false;
+	int line_end;
+	if (p[length] == carriage_return && p[length + 1] == line_feed)
+		line_end = 2;
+	else if (p[length] == line_feed)
+		line_end = 1;
+	else
+		return false;
+
+	if (length == 14) {
+		int number = p[2] == ' ' ? p[3] - '0' : (p[2] - '0') * 10 + p[3] - '0';
+		test_number = static_cast<int16_t>(number);
+		test_start = static_cast<int16_t>(first);
+		test_end = static_cast<int16_t>(second);
+	} else {
+		error_start = static_cast<int16_t>(first);
+		error_end = static_cast<int16_t>(second);
+	}
+	record_type = static_cast<char>(p[0]);
+	next_byte = p + length + line_end;
+	return true;
+}
+
 int read_record()
 {
+	if (decode_in_place && read_recorder_line())
+		return 1;
 	int count = read_line(log_file, line, line_limit);
 	if (count == 0 || log_read_failed)
 		return 0;

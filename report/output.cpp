@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-char output_buffer[1 << 16];
+char output_buffer[output_block_size];
 size_t output_used;
 bool output_failed;
 

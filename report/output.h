@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform.h"
+
 // The report not yet written. The printers below fill it, as putc fills a
 // stream's buffer, so that a row's many short pieces cost no calls.
-extern char output_buffer[1 << 16];
+extern char output_buffer[output_block_size];
 extern size_t output_used;
 
 // Set once writing the report has failed; the program then ends with 255.

@@ -1,6 +1,8 @@
 // The heading, the test rows and the totals of the summary report.
 #include "report.h"
 
+#include <cstring>
+
 #include "log.h"
 #include "output.h"
 #include "platform.h"
@@ -8,6 +10,7 @@
 int64_t total_time;
 int64_t total_errors;
 int64_t total_error_time;
+bool print_fast_rows = true;
 
 static const char time_scale[] = "0----+----1----+----2----+----3----+----4----+----5----+----6";
 
@@ -44,13 +47,76 @@ void print_heading(const char *title)
 	print_text(" time errs time\n");
 }
 
+// Writes the digits of value, 0 or more, over the blanks that end just
+// before end.
+static void put_digits(char *end, int value)
+{
+	while (value >= 10) {
+		*--end = static_cast<char>('0' + value % 10);
+		value /= 10;
+	}
+	*--end = static_cast<char>('0' + value);
+}
+
+// Nearly every row has a test number of 0 to 99 and three numbers of 0 to
+// 9999, so it is exactly usual_row_length bytes long: "nn|", the chart, and
+// " tttt eeee ssss" and CR LF. Such a row is laid down in place, over
+// blanks; print_test_row prints any row, this one included, piece by piece.
+constexpr size_t usual_row_length = 3 + 61 + 15 + 2;
+
+// A usual row's blanks, bar and line end, into which its numbers and marker
+// are written.
+struct Row {
+	char bytes[usual_row_length];
+};
+
+static constexpr Row blank_row_bytes()
+{
+	Row row{};
+	for (char &c : row.bytes)
+		c = ' ';
+	row.bytes[2] = '|';
+	row.bytes[usual_row_length - 2] = '\r';
+	row.bytes[usual_row_length - 1] = '\n';
+	return row;
+}
+
+static constexpr Row blank_row = blank_row_bytes();
+
+static bool is_usual_row(int64_t seconds, int64_t errors, int64_t error_seconds)
+{
+	return test_number >= 0 && test_number <= 99 && seconds >= 0 && seconds <= 9999 && errors >= 0 &&
+	       errors <= 9999 && error_seconds >= 0 && error_seconds <= 9999;
+}
+
+static void print_usual_row(int seconds, int errors, int error_seconds)
+{
+	char *out = output_room(usual_row_length);
+	memcpy(out, blank_row.bytes, usual_row_length);
+	put_digits(out + 2, test_number);
+	if (seconds < 60)
+		out[3 + seconds] = '\xa5';
+	else
+		out[3 + 60] = '*';
+	put_digits(out + 69, seconds);
+	put_digits(out + 74, errors);
+	put_digits(out + 79, error_seconds);
+	output_used += usual_row_length;
+}
+
 static void print_test_row(int64_t test_errors, int64_t test_error_time)
 {
 	int duration = test_end - test_start;
 	total_time += duration;
 	total_error_time += test_error_time;
 	int64_t seconds = rounded_seconds(duration);
+	int64_t error_seconds = rounded_seconds(test_error_time);
 
+	if (print_fast_rows && is_usual_row(seconds, test_errors, error_seconds)) {
+		print_usual_row(static_cast<int>(seconds), static_cast<int>(test_errors),
+				static_cast<int>(error_seconds));
+		return;
+	}
 	print_number(test_number, 2);
 	print_text("|");
 	if (seconds < 60) {
@@ -66,7 +132,7 @@ static void print_test_row(int64_t test_errors, int64_t test_error_time)
 	print_text(" ");
 	print_number(test_errors, 4);
 	print_text(" ");
-	print_number(rounded_seconds(test_error_time), 4);
+	print_number(error_seconds, 4);
 	print_text("\n");
 }
 

@@ -8,7 +8,12 @@
 #ifndef TOLVANER_PLATFORM_H
 #define TOLVANER_PLATFORM_H
 
+#include <cstddef>
 #include <cstdio>
+
+// The log is read, and the report written, in blocks of these sizes.
+constexpr size_t log_block_size = 1 << 16;
+constexpr size_t output_block_size = 1 << 16;
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -21,6 +21,11 @@ extern int64_t total_time;
 extern int64_t total_errors;
 extern int64_t total_error_time;
 
+// Whether a row of the usual shape is laid down whole instead of piece by
+// piece; the bytes are the same either way, and the tests turn it off to
+// show that.
+extern bool print_fast_rows;
+
 // Opens the log, checks that it starts with a header record and prints the
 // heading; ends the program with status 255 before printing anything when
 // the log cannot be opened or read or does not start with a header record.
