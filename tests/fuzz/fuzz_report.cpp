@@ -54,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		abort();
 
 	start_run();
+	// A phase that ends the program early has closed the log itself; only
+	// a failed write would leave it open, and /dev/null takes every write.
 	if (setjmp(run_ended) == 0) {
 		print_heading("tolvaner.exe");
 		print_test_rows();
 		print_totals();
 		flush_output();
-	} else if (log_file != nullptr) {
-		fclose(log_file);
 	}
 	return 0;
 }
