@@ -4,18 +4,14 @@
 // returns and stops at Ctrl-Z on input, and writes CR LF on output. On
 // Windows the C library would do the same again in text mode, doubling the
 // CRs, so there the log and standard output are binary streams and the
-// program's rules are the only ones.
+// program's rules are the only ones. DOS file handles translate nothing.
 #ifndef TOLVANER_PLATFORM_H
 #define TOLVANER_PLATFORM_H
 
 #include <cstddef>
 #include <cstdio>
 
-// The log is read, and the report written, in blocks of these sizes.
-constexpr size_t log_block_size = 1 << 16;
-constexpr size_t output_block_size = 1 << 16;
-
-#ifdef _WIN32
+#if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 
@@ -29,12 +25,6 @@ inline void use_binary_output()
 {
 	(void)_setmode(_fileno(stdout), _O_BINARY);
 }
-
-// A folder ends at a slash or a backslash, a drive at its colon.
-inline bool ends_folder(char c)
-{
-	return c == '/' || c == '\\' || c == ':';
-}
 #else
 inline FILE *open_log(const char *name)
 {
@@ -42,11 +32,29 @@ inline FILE *open_log(const char *name)
 }
 
 inline void use_binary_output() {}
+#endif
 
+#if defined(_WIN32) || defined(TOLVANER_MSDOS)
+// A folder ends at a slash or a backslash, a drive at its colon.
+inline bool ends_folder(char c)
+{
+	return c == '/' || c == '\\' || c == ':';
+}
+#else
 inline bool ends_folder(char c)
 {
 	return c == '/';
 }
+#endif
+
+// The log is read, and the report written, in blocks of these sizes. On
+// DOS the code, the data and the stack share one segment of 64 KiB.
+#if defined(TOLVANER_MSDOS)
+constexpr size_t log_block_size = 1 << 14;
+constexpr size_t output_block_size = 1 << 14;
+#else
+constexpr size_t log_block_size = 1 << 16;
+constexpr size_t output_block_size = 1 << 16;
 #endif
 
 #endif

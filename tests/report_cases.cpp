@@ -224,11 +224,36 @@ std::vector<Case> cases()
 }
 // clang-format on
 
+// What DOS cannot express, and why: these cases are skipped there by name.
+const char *not_on_dos(const std::string &name)
+{
+	static const std::vector<std::pair<std::string, const char *>> skipped = {
+		{"long_name", "a DOS file name has at most 8 characters and a 3-character extension"},
+		{"long_name_with_extension", "a DOS file name has at most 8 characters and a 3-character extension"},
+		{"name_in_another_script", "a DOS file name holds no characters outside its code page"},
+		{"two_letter_extension_gets_exp", "a DOS file name has one dot"},
+		{"two_letter_extension_opens_exp", "a DOS file name has one dot"},
+		{"short_name_gets_exp", "a DOS file name has one dot"},
+		{"folder_then_two_letter_extension", "a DOS file name has one dot"},
+		{"small_report_to_full_device", "DOS has no /dev/full"},
+		{"large_report_to_full_device", "DOS has no /dev/full"},
+		{"missing_log_to_full_device", "DOS has no /dev/full"},
+		{"report_to_closed_output", "DOSBox gives a program no way to start with its output closed"},
+		{"no_argument_to_closed_output", "DOSBox gives a program no way to start with its output closed"},
+	};
+	for (const auto &[case_name, reason] : skipped)
+		if (case_name == name)
+			return reason;
+	return nullptr;
+}
+
 class Report : public testing::TestWithParam<Case> {};
 
 TEST_P(Report, PrintsExactBytesAndStatus)
 {
 	Case c = GetParam();
+	if (under_dosbox() && not_on_dos(c.name) != nullptr)
+		GTEST_SKIP() << not_on_dos(c.name);
 	if (c.build != nullptr)
 		c.build(c);
 	Outcome run = run_program(c.files, c.args);
@@ -262,6 +287,8 @@ class ReportOutput : public testing::TestWithParam<OutputCase> {};
 TEST_P(ReportOutput, FailureShowsInStatus)
 {
 	const OutputCase &c = GetParam();
+	if (under_dosbox() && not_on_dos(c.name) != nullptr)
+		GTEST_SKIP() << not_on_dos(c.name);
 	Files files = {{"run3.exp", run3}};
 	if (c.large)
 		files.emplace_back("big.exp", many_tests_log());

@@ -24,6 +24,11 @@ bool under_launcher()
 	return set != nullptr && *set != '\0';
 }
 
+bool under_dosbox()
+{
+	return under_launcher() && fs::path(getenv("TOLVANER_LAUNCHER")).filename() == "run-in-dosbox";
+}
+
 // Every log the cases lay out is also a seed for the fuzz target, kept in
 // TOLVANER_SEED_DIR when that is set.
 static void save_seed(const std::string &content)

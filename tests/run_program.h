@@ -28,4 +28,7 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 // DOSBox for the DOS one.
 bool under_launcher();
 
+// True when that launcher is DOSBox, for the DOS build.
+bool under_dosbox();
+
 #endif

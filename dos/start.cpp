@@ -1,0 +1,53 @@
+// TOLVANER.EXE starts here. DOS loads the image at offset 0x100 of one
+// segment that CS, DS, ES and SS all point at, as for a .COM file, with the
+// stack at its top; the start-up code clears what real mode leaves undefined
+// and the .bss, splits the command tail into arguments, runs main and ends
+// the program with its status.
+#include <cstdint>
+#include <cstdlib>
+
+int main(int argc, char *argv[]);
+
+extern "C" char bss_start[], bss_end[];
+
+// The command tail: a count at offset 0x80 of the program segment prefix,
+// then at most 126 characters from offset 0x81, ended by a CR.
+static char tail[128];
+static char program_name[] = "TOLVANER.EXE";
+static char *arguments[64 + 2];
+
+extern "C" [[noreturn]] void start_program()
+{
+	for (char *p = bss_start; p != bss_end; p++)
+		*p = 0;
+	const volatile unsigned char *psp_tail = reinterpret_cast<const volatile unsigned char *>(0x80);
+	int length = psp_tail[0] < 127 ? psp_tail[0] : 126;
+	for (int i = 0; i < length; i++)
+		tail[i] = static_cast<char>(psp_tail[1 + i]);
+
+	int argc = 0;
+	arguments[argc++] = program_name;
+	for (char *p = tail; *p != '\0' && *p != '\r';) {
+		if (*p == ' ' || *p == '\t') {
+			*p++ = '\0';
+			continue;
+		}
+		if (argc < 64 + 1)
+			arguments[argc++] = p;
+		while (*p != '\0' && *p != '\r' && *p != ' ' && *p != '\t')
+			p++;
+		if (*p == '\r')
+			*p = '\0';
+	}
+	arguments[argc] = nullptr;
+	exit(main(argc, arguments));
+}
+
+// clang's 16-bit code keeps 32-bit stack addresses in ESP, whose upper half
+// real mode leaves undefined: it is cleared before the first call.
+asm(".section .startup, \"ax\"\n"
+    ".globl _start\n"
+    "_start:\n"
+    "\tmovzwl %sp, %esp\n"
+    "\tcld\n"
+    "\tcalll start_program\n");
