@@ -122,16 +122,23 @@ static int16_t field(int column, int width)
 	return field_value(line + column, width);
 }
 
+// A digit's value; above 9 for any byte that is not a digit, whose value
+// below '0' wraps around.
+static unsigned digit(unsigned char c)
+{
+	return static_cast<unsigned>(c - '0');
+}
+
 static bool is_digit(unsigned char c)
 {
-	return static_cast<unsigned char>(c - '0') < 10;
+	return digit(c) <= 9;
 }
 
 // The value of the four digits at p, or -1 when one of the four is not a
 // digit.
 static int four_digits(const unsigned char *p)
 {
-	unsigned d0 = p[0] - 48u, d1 = p[1] - 48u, d2 = p[2] - 48u, d3 = p[3] - 48u;
+	unsigned d0 = digit(p[0]), d1 = digit(p[1]), d2 = digit(p[2]), d3 = digit(p[3]);
 	if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9)
 		return -1;
 	return static_cast<int>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);

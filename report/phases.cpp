@@ -91,6 +91,9 @@ static bool is_usual_row(int64_t seconds, int64_t errors, int64_t error_seconds)
 
 static void print_usual_row(int seconds, int errors, int error_seconds)
 {
+	// Columns 0 and 1 hold the test number, 2 the bar, 3 to 63 the chart;
+	// the three numbers, each four wide after a blank, end before columns
+	// 69, 74 and 79, where the line end starts.
 	char *out = output_room(usual_row_length);
 	memcpy(out, blank_row.bytes, usual_row_length);
 	put_digits(out + 2, test_number);
