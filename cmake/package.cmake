@@ -9,6 +9,10 @@ if(NOT CPACK_PACKAGE_CONTACT)
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
 
+# The page and the licence are read here, at configure time: a change to
+# either configures the build again, so that no stale copy is installed.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+	${PROJECT_SOURCE_DIR}/report/tolvaner.1 ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
 string(REGEX REPLACE "\"tolvaner [0-9.]+\"" "\"tolvaner ${PROJECT_VERSION}\"" man_page "${man_page}")
 file(WRITE ${PROJECT_BINARY_DIR}/man/tolvaner.1 "${man_page}")

@@ -5,6 +5,7 @@
 // the program with its status.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char *argv[]);
 
@@ -18,8 +19,7 @@ static char *arguments[64 + 2];
 
 extern "C" [[noreturn]] void start_program()
 {
-	for (char *p = bss_start; p != bss_end; p++)
-		*p = 0;
+	memset(bss_start, 0, static_cast<size_t>(bss_end - bss_start));
 	const volatile unsigned char *psp_tail = reinterpret_cast<const volatile unsigned char *>(0x80);
 	int length = psp_tail[0] < 127 ? psp_tail[0] : 126;
 	for (int i = 0; i < length; i++)

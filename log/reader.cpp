@@ -94,6 +94,18 @@ int read_line(FILE *stream, char *buffer, int limit)
 	return stored;
 }
 
+// A digit's value; above 9 for any byte that is not a digit, whose value
+// below '0' wraps around.
+static unsigned digit(unsigned char c)
+{
+	return static_cast<unsigned>(c - '0');
+}
+
+static bool is_digit(unsigned char c)
+{
+	return digit(c) <= 9;
+}
+
 static bool is_white_space(char c)
 {
 	return c == ' ' || (c >= '\t' && c <= '\r');
@@ -108,7 +120,7 @@ int16_t field_value(const char *text, int width)
 	if (text < end && (*text == '+' || *text == '-'))
 		text++;
 	int value = 0;
-	for (; text < end && *text >= '0' && *text <= '9'; text++)
+	for (; text < end && is_digit(static_cast<unsigned char>(*text)); text++)
 		value = value * 10 + (*text - '0');
 	return static_cast<int16_t>(negative ? -value : value);
 }
@@ -120,18 +132,6 @@ static int16_t field(int column, int width)
 		return 0;
 	// The line's zero byte ends a field that the line's end cuts short.
 	return field_value(line + column, width);
-}
-
-// A digit's value; above 9 for any byte that is not a digit, whose value
-// below '0' wraps around.
-static unsigned digit(unsigned char c)
-{
-	return static_cast<unsigned>(c - '0');
-}
-
-static bool is_digit(unsigned char c)
-{
-	return digit(c) <= 9;
 }
 
 // The value of the four digits at p, or -1 when one of the four is not a
