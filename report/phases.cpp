@@ -89,6 +89,34 @@ static bool is_usual_row(int64_t seconds, int64_t errors, int64_t error_seconds)
 	       errors <= 9999 && error_seconds >= 0 && error_seconds <= 9999;
 }
 
+// "%4d" of the numbers 0 to 99, the numbers of nearly every row.
+struct SmallNumbers {
+	char text[100][4];
+};
+
+static constexpr SmallNumbers small_numbers_text()
+{
+	SmallNumbers numbers{};
+	for (int n = 0; n < 100; n++) {
+		numbers.text[n][0] = ' ';
+		numbers.text[n][1] = ' ';
+		numbers.text[n][2] = n < 10 ? ' ' : static_cast<char>('0' + n / 10);
+		numbers.text[n][3] = static_cast<char>('0' + n % 10);
+	}
+	return numbers;
+}
+
+static constexpr SmallNumbers small_numbers = small_numbers_text();
+
+// Writes value, 0 to 9999, over the four blanks that end just before end.
+static void put_four(char *end, int value)
+{
+	if (value < 100)
+		memcpy(end - 4, small_numbers.text[value], 4);
+	else
+		put_digits(end, value);
+}
+
 static void print_usual_row(int seconds, int errors, int error_seconds)
 {
 	// Columns 0 and 1 hold the test number, 2 the bar, 3 to 63 the chart;
@@ -96,14 +124,15 @@ static void print_usual_row(int seconds, int errors, int error_seconds)
 	// 69, 74 and 79, where the line end starts.
 	char *out = output_room(usual_row_length);
 	memcpy(out, blank_row.bytes, usual_row_length);
-	put_digits(out + 2, test_number);
-	if (seconds < 60)
-		out[3 + seconds] = '\xa5';
-	else
-		out[3 + 60] = '*';
-	put_digits(out + 69, seconds);
-	put_digits(out + 74, errors);
-	put_digits(out + 79, error_seconds);
+	memcpy(out, small_numbers.text[test_number] + 2, 2);
+	// The marker's column and byte are chosen without a branch: whether a
+	// test took a minute is as good as random, and a wrong guess of such a
+	// branch costs more than the rest of the row.
+	bool in_chart = seconds < 60;
+	out[3 + (in_chart ? seconds : 60)] = in_chart ? '\xa5' : '*';
+	put_four(out + 69, seconds);
+	put_four(out + 74, errors);
+	put_four(out + 79, error_seconds);
 	output_used += usual_row_length;
 }
 

@@ -133,10 +133,11 @@ TEST(WholeRows, UsualRowsAndTheirEdgesPrintAsPieceByPiece)
 	// usual row: 0, one and two digits, a minute, four and five digits,
 	// and below 0.
 	for (const char *number : {" 0", " 9", "10", "99", "-1", "-9"})
-		for (const char *end : {"0000", "0049", "0050", "0949", "5949", "5950", "9999", "-150"})
+		for (const char *end : {"0000", "0049", "0050", "0949", "0950", "5949", "5950", "9849", "9850", "9999",
+					"-150"})
 			log += std::string("T ") + number + " 0000 " + end + "\r\n";
 	for (int errors : {1, 9, 10, 99, 100, 101, 9999, 10000})
-		for (const char *length : {"0049", "0050", "9999"}) {
+		for (const char *length : {"0049", "0050", "0949", "0950", "9850", "9999"}) {
 			for (int e = 0; e < errors; e++)
 				log += std::string("E 0000 ") + length + "\r\n";
 			log += "T  5 0000 0100\r\n";
