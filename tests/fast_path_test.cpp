@@ -130,11 +130,11 @@ TEST(WholeRows, UsualRowsAndTheirEdgesPrintAsPieceByPiece)
 {
 	std::string log;
 	// Test numbers, times and error counts at and around each edge of the
-	// usual row: 0, one and two digits, a minute, four and five digits,
+	// usual row: 0, one, two and three digits, a minute, four and five digits,
 	// and below 0.
 	for (const char *number : {" 0", " 9", "10", "99", "-1", "-9"})
-		for (const char *end : {"0000", "0049", "0050", "0949", "0950", "5949", "5950", "9849", "9850", "9999",
-					"-150"})
+		for (const char *end :
+		     {"0000", "0049", "0050", "0949", "0950", "5949", "5950", "9849", "9850", "9999", "-150"})
 			log += std::string("T ") + number + " 0000 " + end + "\r\n";
 	for (int errors : {1, 9, 10, 99, 100, 101, 9999, 10000})
 		for (const char *length : {"0049", "0050", "0949", "0950", "9850", "9999"}) {
