@@ -121,7 +121,7 @@ int16_t field_value(const char *text, int width)
 		text++;
 	int value = 0;
 	for (; text < end && is_digit(static_cast<unsigned char>(*text)); text++)
-		value = value * 10 + (*text - '0');
+		value = value * 10 + static_cast<int>(digit(static_cast<unsigned char>(*text)));
 	return static_cast<int16_t>(negative ? -value : value);
 }
 
@@ -177,7 +177,7 @@ static bool read_recorder_line()
 		return false;
 
 	if (length == 14) {
-		int number = p[2] == ' ' ? p[3] - '0' : (p[2] - '0') * 10 + p[3] - '0';
+		unsigned number = p[2] == ' ' ? digit(p[3]) : digit(p[2]) * 10 + digit(p[3]);
 		test_number = static_cast<int16_t>(number);
 		test_start = static_cast<int16_t>(first);
 		test_end = static_cast<int16_t>(second);

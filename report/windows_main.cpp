@@ -39,7 +39,11 @@ static wchar_t *to_utf16(const char *utf8)
 FILE *open_log(const char *utf8_name)
 {
 	wchar_t *name = to_utf16(utf8_name);
-	return name == nullptr ? nullptr : _wfopen(name, L"rb");
+	if (name == nullptr)
+		return nullptr;
+	FILE *log = _wfopen(name, L"rb");
+	free(name);
+	return log;
 }
 
 int wmain(int argc, wchar_t *argv[])
