@@ -1,13 +1,7 @@
-# The Debian package: the program, its manual page, and the copyright and
-# changelog files that Debian's policy asks of every package. The man page
-# is installed with the project's version in it, gzip'd as policy wants.
-
-# The packager sets the maintainer, who also signs the changelog:
-# cmake -DCPACK_PACKAGE_CONTACT="Name <address>".
-if(NOT CPACK_PACKAGE_CONTACT)
-	set(CPACK_PACKAGE_CONTACT "the tolvaner developers <tolvaner@localhost>")
-endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
+# How the program reaches its users: on Linux a Debian package of the
+# program, its manual page, and the copyright and changelog files that
+# Debian's policy asks of every package; on Windows and MS-DOS a bundle to
+# carry there (bundle.cmake). The manual page carries the project's version.
 
 # The page and the licence are read here, at configure time: a change to
 # either configures the build again, so that no stale copy is installed.
@@ -16,6 +10,20 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
 string(REGEX REPLACE "\"tolvaner [0-9.]+\"" "\"tolvaner ${PROJECT_VERSION}\"" man_page "${man_page}")
 file(WRITE ${PROJECT_BINARY_DIR}/man/tolvaner.1 "${man_page}")
+
+if(WIN32 OR TOLVANER_MSDOS)
+	include(${CMAKE_CURRENT_LIST_DIR}/bundle.cmake)
+	return()
+endif()
+
+# The Debian package, gzip'd man page and all, as policy wants.
+
+# The packager sets the maintainer, who also signs the changelog:
+# cmake -DCPACK_PACKAGE_CONTACT="Name <address>".
+if(NOT CPACK_PACKAGE_CONTACT)
+	set(CPACK_PACKAGE_CONTACT "the tolvaner developers <tolvaner@localhost>")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
 
 # The copyright file holds the licence, each blank line of it written as
 # " ." as the format wants.

@@ -43,11 +43,42 @@ extern "C" [[noreturn]] void start_program()
 	exit(main(argc, arguments));
 }
 
+// The program uses 386 instructions, which an 8086 or a 286 would run as
+// garbage or hang on, so the start-up first tells the processor apart with
+// 8086 instructions alone, by the bits 12 to 15 of FLAGS: an 8086 or 80186
+// keeps them all set, a 286 in real mode keeps them all clear, a 386 lets
+// them be changed. On anything older than a 386 the program ends at once
+// with status 255, as for every other failure.
+//
 // clang's 16-bit code keeps 32-bit stack addresses in ESP, whose upper half
 // real mode leaves undefined: it is cleared before the first call.
 asm(".section .startup, \"ax\"\n"
     ".globl _start\n"
     "_start:\n"
+    "\tpushf\n"
+    "\tpopw %cx\n"
+    "\tmovw %cx, %ax\n"
+    "\tandw $0x0fff, %ax\n"
+    "\tpushw %ax\n"
+    "\tpopf\n"
+    "\tpushf\n"
+    "\tpopw %ax\n"
+    "\tandw $0xf000, %ax\n"
+    "\tcmpw $0xf000, %ax\n"
+    "\tje before_386\n"
+    "\tmovw %cx, %ax\n"
+    "\torw $0xf000, %ax\n"
+    "\tpushw %ax\n"
+    "\tpopf\n"
+    "\tpushf\n"
+    "\tpopw %ax\n"
+    "\ttestw $0xf000, %ax\n"
+    "\tjz before_386\n"
+    "\tpushw %cx\n"
+    "\tpopf\n"
     "\tmovzwl %sp, %esp\n"
     "\tcld\n"
-    "\tcalll start_program\n");
+    "\tcalll start_program\n"
+    "before_386:\n"
+    "\tmovw $0x4cff, %ax\n"
+    "\tint $0x21\n");
