@@ -29,6 +29,8 @@ FILE *fopen(const char *name, const char *)
 
 size_t fread(void *buffer, size_t size, size_t count, FILE *stream)
 {
+	if (size == 0)
+		return 0;
 	size_t wanted = size * count;
 	if (wanted > 0xffff)
 		wanted = 0xffff - 0xffff % size;

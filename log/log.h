@@ -8,15 +8,17 @@
 // The log being read; the report opens and closes it, the reader reads it.
 extern FILE *log_file;
 
-// The line buffer holds line_size characters. A read stores at most
-// line_limit - 1 of them (79) and a zero byte; the byte after that is never
-// written.
+// The line buffer holds line_size characters, the 81 that the log's format
+// has always given a line. A read stores at most line_limit - 1 of them (79)
+// and a zero byte, so its last byte is never written and stays zero: the
+// limit of 80 is what cuts a long line after its 79th character, and the
+// buffer keeps the size the format's records were laid out in.
 constexpr int line_size = 81;
 constexpr int line_limit = 80;
 
 // The last line that read_line stored for read_record, without its line
 // end, zero-terminated: the header text is read from it. A test or error
-// line that read_record decodes in place (see decode_in_place) is not
+// line that read_record decodes in place (see in_place_decoding) is not
 // copied here, since nothing reads the buffer after such a record.
 extern char line[line_size];
 // Its length, so that a field past the end of a short line reads as empty.
@@ -36,8 +38,8 @@ extern bool log_read_failed;
 
 // Whether read_record decodes the recorder's own "T" and "E" lines in place
 // instead of through read_line; the records are the same either way, and
-// the tests turn it off to show that.
-extern bool decode_in_place;
+// the tests turn it off to show that. On unless a test turns it off.
+extern bool in_place_decoding;
 
 // Starts reading a newly opened stream: forgets the bytes read ahead from
 // any stream before, and that its input had ended or failed.

@@ -17,7 +17,7 @@ int16_t error_start;
 int16_t error_end;
 
 bool log_read_failed;
-bool decode_in_place = true;
+bool in_place_decoding = true;
 
 enum : unsigned char { line_feed = 10, carriage_return = 13, ctrl_z = 26 };
 
@@ -192,7 +192,7 @@ static bool read_recorder_line()
 
 int read_record()
 {
-	if (decode_in_place && read_recorder_line())
+	if (in_place_decoding && read_recorder_line())
 		return 1;
 	int count = read_line(log_file, line, line_limit);
 	if (count == 0 || log_read_failed)

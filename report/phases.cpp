@@ -10,7 +10,7 @@
 int64_t total_time;
 int64_t total_errors;
 int64_t total_error_time;
-bool print_fast_rows = true;
+bool whole_row_printing = true;
 
 static const char time_scale[] = "0----+----1----+----2----+----3----+----4----+----5----+----6";
 
@@ -83,10 +83,12 @@ static constexpr Row blank_row_bytes()
 
 static constexpr Row blank_row = blank_row_bytes();
 
+// A test's seconds need no upper bound here: its fields are -999 to 9999,
+// so it lasts at most 110 s. The error count and seconds have no such bound.
 static bool is_usual_row(int64_t seconds, int64_t errors, int64_t error_seconds)
 {
-	return test_number >= 0 && test_number <= 99 && seconds >= 0 && seconds <= 9999 && errors >= 0 &&
-	       errors <= 9999 && error_seconds >= 0 && error_seconds <= 9999;
+	return test_number >= 0 && test_number <= 99 && seconds >= 0 && errors >= 0 && errors <= 9999 &&
+	       error_seconds >= 0 && error_seconds <= 9999;
 }
 
 // "%4d" of the numbers 0 to 99, the numbers of nearly every row.
@@ -144,7 +146,7 @@ static void print_test_row(int64_t test_errors, int64_t test_error_time)
 	int64_t seconds = rounded_seconds(duration);
 	int64_t error_seconds = rounded_seconds(test_error_time);
 
-	if (print_fast_rows && is_usual_row(seconds, test_errors, error_seconds)) {
+	if (whole_row_printing && is_usual_row(seconds, test_errors, error_seconds)) {
 		print_usual_row(static_cast<int>(seconds), static_cast<int>(test_errors),
 				static_cast<int>(error_seconds));
 		return;

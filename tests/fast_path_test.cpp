@@ -19,7 +19,7 @@ namespace {
 // to and including its first 0.
 std::string records_of(const std::string &bytes, bool in_place)
 {
-	decode_in_place = in_place;
+	in_place_decoding = in_place;
 	log_file = open_stream(bytes);
 	start_reading();
 	record_type = 0;
@@ -34,7 +34,7 @@ std::string records_of(const std::string &bytes, bool in_place)
 			   std::to_string(error_end) + "\n";
 	}
 	fclose(log_file);
-	decode_in_place = true;
+	in_place_decoding = true;
 	return records;
 }
 
@@ -114,7 +114,7 @@ TEST(InPlace, LinesAcrossTheBlockEndReadAsTheGeneralReaderReadsThem)
 // ones laid down whole or not.
 std::string rows_of(const std::string &bytes, bool whole)
 {
-	print_fast_rows = whole;
+	whole_row_printing = whole;
 	log_file = open_stream(bytes);
 	start_reading();
 	output_used = 0;
@@ -122,7 +122,7 @@ std::string rows_of(const std::string &bytes, bool whole)
 	std::string rows(output_buffer, output_used);
 	output_used = 0;
 	fclose(log_file);
-	print_fast_rows = true;
+	whole_row_printing = true;
 	return rows;
 }
 

@@ -1,4 +1,11 @@
-// The differences between systems, all in one place.
+// The differences between systems that the code sees, all in this header.
+// The rest of what differs is named here, so that this is the one place to
+// look: the entry point (report/main.cpp, or report/windows_main.cpp, which
+// takes UTF-16 arguments and defines open_log), the MS-DOS runtime, start-up
+// and launcher (dos/), the two cross-compilers' toolchain files
+// (cmake/mingw-w64.cmake, cmake/dos.cmake), the per-system lines of
+// report/CMakeLists.txt (wmain, and TOLVANER.EXE written from the linked
+// image) and the bundles for Windows and MS-DOS (cmake/bundle.cmake).
 //
 // The program does its own text translation everywhere: it drops carriage
 // returns and stops at Ctrl-Z on input, and writes CR LF on output. On
