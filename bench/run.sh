@@ -3,28 +3,39 @@
 # time on a 200 MB log into a file, into a file on tmpfs and into a pipe,
 # start-up on a 7-line log, peak memory on 40 MB and 200 MB logs, and
 # instructions per test under callgrind. Prints the minimum, median and
-# maximum of every figure; it never fails on a slow machine. The generated
-# logs are kept in build/bench-data between runs; the report copies are
-# deleted when it ends.
+# maximum of every figure; it never fails on a slow machine. It builds in
+# build-bench/, a folder of its own, and keeps the generated logs in
+# build-bench/bench-data between runs; the report copies are deleted when
+# it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# GNU time measures the peak memory, valgrind counts the instructions.
+missing=()
+[ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1 || missing+=("GNU time (/usr/bin/time; Debian: time)")
+command -v valgrind >/dev/null || missing+=("valgrind")
+if [ ${#missing[@]} -gt 0 ]; then
+	printf 'bench/run.sh needs %s\n' "${missing[@]}" >&2
+	exit 1
+fi
+
 runs=${RUNS:-5}
 startup_runs=${STARTUP_RUNS:-300}
-data=build/bench-data
+build=build-bench
+data=$build/bench-data
 shm=/dev/shm/tolvaner-bench-$$
 [ -d /dev/shm ] && [ -w /dev/shm ] || shm=$data/shm
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j --target tolvaner generate_log >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j --target tolvaner generate_log >/dev/null
 mkdir -p "$data" "$shm"
 trap 'rm -rf "$shm" "$data"/*.prn "$data"/*.times' EXIT
 for size in 5 40 200; do
-	[ -s "$data/log$size.exp" ] || build/bench/generate_log "${size}000000" >"$data/log$size.exp"
+	[ -s "$data/log$size.exp" ] || "$build/bench/generate_log" "${size}000000" >"$data/log$size.exp"
 done
 head -n 7 "$data/log200.exp" >"$data/log7.exp"
-build/tolvaner "$data/log200" >"$data/report200.prn"
-build/tolvaner "$data/log7" >"$data/report7.prn"
+"$build/tolvaner" "$data/log200" >"$data/report200.prn"
+"$build/tolvaner" "$data/log7" >"$data/report7.prn"
 cp "$data/report200.prn" "$shm/report200.prn"
 
 # Nanoseconds that the command line "$@" takes.
@@ -42,15 +53,15 @@ spread() {
 		END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m, v[NR] }'
 }
 
-report_to_file() { build/tolvaner "$data/log200" >"$data/out.prn"; }
+report_to_file() { "$build/tolvaner" "$data/log200" >"$data/out.prn"; }
 cat_to_file() { cat "$data/report200.prn" >"$data/out.prn"; }
-report_to_tmpfs() { build/tolvaner "$data/log200" >"$shm/out.prn"; }
+report_to_tmpfs() { "$build/tolvaner" "$data/log200" >"$shm/out.prn"; }
 cat_to_tmpfs() { cat "$shm/report200.prn" >"$shm/out.prn"; }
-report_to_pipe() { build/tolvaner "$data/log200" | cat >/dev/null; }
+report_to_pipe() { "$build/tolvaner" "$data/log200" | cat >/dev/null; }
 cat_to_pipe() { cat "$data/report200.prn" | cat >/dev/null; }
 report_startup() {
 	local i
-	for ((i = 0; i < startup_runs; i++)); do build/tolvaner "$data/log7" >/dev/null; done
+	for ((i = 0; i < startup_runs; i++)); do "$build/tolvaner" "$data/log7" >/dev/null; done
 }
 cat_startup() {
 	local i
@@ -104,17 +115,15 @@ measure_pair "200 MB log, report into a pipe" report_to_pipe cat_to_pipe 1000000
 measure_pair "7-line log, one run" report_startup cat_startup $((startup_runs * 1000000)) ms
 rm -f "$data/out.prn" "$shm/out.prn"
 
-read -r m40_min m40_med m40_max < <(peak_kib build/tolvaner "$data/log40")
-read -r m200_min m200_med m200_max < <(peak_kib build/tolvaner "$data/log200")
+read -r m40_min m40_med m40_max < <(peak_kib "$build/tolvaner" "$data/log40")
+read -r m200_min m200_med m200_max < <(peak_kib "$build/tolvaner" "$data/log200")
 read -r mcat_min mcat_med mcat_max < <(peak_kib cat "$data/log200.exp")
 echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max on 40 MB," \
 	"$m200_min $m200_med $m200_max on 200 MB; cat $mcat_min $mcat_med $mcat_max on 200 MB"
 
 # Instructions do not drift with the machine's load, unlike seconds.
-if command -v valgrind >/dev/null; then
-	tests5=$(grep -c '^T' "$data/log5.exp")
-	instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null build/tolvaner "$data/log5" 2>&1 >/dev/null |
-		awk '/Collected/ { print $NF }')
-	echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
-		"$(awk -v i="$instructions" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }') per test"
-fi
+tests5=$(grep -c '^T' "$data/log5.exp")
+instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/tolvaner" "$data/log5" 2>&1 >/dev/null |
+	awk '/Collected/ { print $NF }')
+echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
+	"$(awk -v i="$instructions" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }') per test"

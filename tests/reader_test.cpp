@@ -137,6 +137,18 @@ struct FieldCase {
 	int value;
 };
 
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+	*os << c.name << ": \"";
+	for (const char *p = c.text; p < c.text + c.width; p++) {
+		if (*p >= ' ' && *p <= '~')
+			*os << *p;
+		else
+			*os << "\\x" << std::hex << static_cast<int>(static_cast<unsigned char>(*p)) << std::dec;
+	}
+	*os << "\", width " << c.width << ", value " << c.value;
+}
+
 class FieldValue : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldValue, ReadsTheLeadingNumber)
@@ -205,6 +217,21 @@ TEST_F(Records, FieldsPastTheLineEndAreEmpty)
 	EXPECT_EQ(test_number, 3);
 	EXPECT_EQ(test_start, 0);
 	EXPECT_EQ(test_end, 0);
+}
+
+// Digits on both sides of every field: a field read a column too far to
+// either side, or a character too wide, takes one of them. Such a line is
+// not the recorder's, so it goes through the line buffer.
+TEST_F(Records, EveryFieldEndsAtItsColumnWhenDigitsFollow)
+{
+	open(open_stream("T 1234567890123456\r\nE 123456789012\r\n"));
+	ASSERT_EQ(read_record(), 1);
+	EXPECT_EQ(test_number, 12);
+	EXPECT_EQ(test_start, 4567);
+	EXPECT_EQ(test_end, 9012);
+	ASSERT_EQ(read_record(), 1);
+	EXPECT_EQ(error_start, 1234);
+	EXPECT_EQ(error_end, 6789);
 }
 
 TEST_F(Records, LineCutByReadErrorIsNoRecord)

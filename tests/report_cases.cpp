@@ -2,9 +2,11 @@
 // exact bytes and the exit status out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "platform.h"
 #include "report_text.h"
 #include "run_program.h"
 
@@ -85,9 +87,11 @@ struct Case {
 	std::vector<std::string> args;
 	std::string out;
 	int status;
-	// Fills in a log and report too large to build for every test process;
-	// only the case that uses them builds them.
+	// Fills in what differs between systems, or a log and report too large
+	// to build for every test process; only the case that uses them builds
+	// them.
 	void (*build)(Case &) = nullptr;
+	Folder folder = Folder::writable;
 };
 
 void build_many_tests(Case &c)
@@ -97,14 +101,78 @@ void build_many_tests(Case &c)
 }
 
 // On Linux a backslash is part of a file's name, so "ab.c\d" ends in a dot
-// and three characters, and no such file exists; on Windows and DOS, where
-// the program runs under a launcher, it ends a folder.
+// and three characters and is opened as it stands; on Windows and DOS,
+// where the program runs under a launcher, it ends a folder, and d gets
+// ".exp". Only the one file exists on each.
 void backslash_is_a_name_on_linux(Case &c)
 {
-	if (!under_launcher()) {
+	if (!under_launcher())
+		c.files = {{"ab.c\\d", run3}};
+}
+
+// On DOS a tab in the command line parts the arguments as a blank does, and
+// the log is run3. On Linux the one argument holds the tab, part of the
+// log's name; Windows gets it as one argument too, and no Windows file
+// name holds a tab.
+void tab_parts_arguments_on_dos(Case &c)
+{
+	if (under_dosbox())
+		return;
+	if (under_launcher()) {
 		c.out = "";
 		c.status = 255;
+	} else {
+		c.files = {{"run3\tother.exp", run3}};
 	}
+}
+
+// A log that the program may only read, as on a CD or a share.
+void read_only(Case &c)
+{
+	c.folder = Folder::read_only;
+}
+
+// Totals exactly as wide as a power of ten, and a negative one exactly as
+// wide as its column with its sign: 10000 error seconds in a row and in
+// the totals, 10000 and -1000 total seconds.
+void build_powers_of_ten(Case &c)
+{
+	std::string log = "H\r\n";
+	for (int i = 0; i < 100; i++)
+		log += "E 0000 9999\r\n";
+	log += "E 0000 0100\r\nT  1 0000 0100\r\n";
+	std::string report = heading("") + " 1|" + marked(1) + "    1  101 10000\r\n";
+	for (int i = 0; i < 100; i++) {
+		log += "T  2 0000 9999\r\n";
+		report += " 2|" + starred + "  100    0    0\r\n";
+	}
+	c.files = {{"p.exp", log}};
+	c.out = report + totals(" 10000  101 10000");
+}
+
+void build_minus_1000(Case &c)
+{
+	std::string log = "H\r\n";
+	std::string report = heading("");
+	for (int i = 0; i < 100; i++) {
+		log += "T  3 0000 -999\r\n";
+		report += " 3|" + std::string(marker) + sp(69) + "   -9    0    0\r\n";
+	}
+	log += "T  4 0000 -200\r\n";
+	report += " 4|" + std::string(marker) + sp(61) + "   -1    0    0\r\n";
+	c.files = {{"m.exp", log}};
+	c.out = report + totals(" -1000    0    0");
+}
+
+// A Ctrl-Z inside a line ends the log for good, also when the log goes on
+// for more read blocks after it.
+void build_ctrl_z_before_more_blocks(Case &c)
+{
+	std::string log = "H\r\nT  1 0000 0100\r\nT  2 00\x1a"
+			  "00 0200\r\n";
+	while (log.size() < 3 * log_block_size)
+		log += "T  3 0000 0300\r\n";
+	c.files = {{"z.exp", log}};
 }
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -154,6 +222,8 @@ std::vector<Case> cases()
 			 one_second_row +
 			 " 1|" + marked(0) + "    0    0    0\r\n" + totals("    2    0    0"), 0},
 		{"exact_totals_past_32_bits", {}, {"big"}, "", 0, build_many_tests},
+		{"numbers_as_wide_as_a_power_of_ten", {}, {"p"}, "", 0, build_powers_of_ten},
+		{"negative_total_as_wide_as_its_column", {}, {"m"}, "", 0, build_minus_1000},
 
 		// Name completion and the command line.
 		{"name_with_extension_given", {{"run3.exp", run3}}, {"run3.exp"}, run3_report, 0},
@@ -167,6 +237,9 @@ std::vector<Case> cases()
 		{"extension_case_not_compared", {{"run3.EXP", run3}}, {"run3.EXP"}, run3_report, 0},
 		{"long_name", {{long_name + ".exp", run3}}, {long_name}, run3_report, 0},
 		{"long_name_with_extension", {{long_name + ".dat", run3}}, {long_name + ".dat"}, run3_report, 0},
+		{"name_that_is_only_an_extension", {{".dat", run3}}, {".dat"}, run3_report, 0},
+		{"tab_between_arguments", {{"run3.exp", run3}}, {"run3\tother"}, run3_report, 0, tab_parts_arguments_on_dos},
+		{"read_only_log", {{"run3.exp", run3}}, {"run3"}, run3_report, 0, read_only},
 		{"name_in_another_script", {{"\xe6\xb5\x8b\xe8\xaf\x95.exp", run3}}, {"\xe6\xb5\x8b\xe8\xaf\x95"}, run3_report, 0},
 
 		// Only the file's own name decides on the extension, not a folder's.
@@ -196,6 +269,9 @@ std::vector<Case> cases()
 		 heading("") + one_second_row + totals("    1    0    0"), 0},
 		{"ctrl_z_inside_a_line", {{"z.exp", "H\r\nT  1 0000 0100\x1a 0200\r\nT  2 0000 0200\r\n"}}, {"z"},
 		 heading("") + one_second_row + totals("    1    0    0"), 0},
+		{"ctrl_z_inside_a_line_before_more_blocks", {}, {"z"},
+		 heading("") + one_second_row + " 2|" + marked(0) + "    0    0    0\r\n" + totals("    1    0    0"), 0,
+		 build_ctrl_z_before_more_blocks},
 		{"empty_line_ends_the_log", {{"e.exp", "H\r\nT  1 0000 0100\r\n\r\nT  2 0000 0200\r\n"}}, {"e"},
 		 heading("") + one_second_row + totals("    1    0    0"), 0},
 		{"line_of_carriage_returns_ends_the_log", {{"e.exp", "H\r\nT  1 0000 0100\r\n\r\r\r\nT  2 0000 0200\r\n"}}, {"e"},
@@ -211,11 +287,13 @@ std::vector<Case> cases()
 		{"line_of_158_then_line_end", {{"f.exp", header79 + "X" + std::string(78, 'y') + "\r\nT  1 0000 0100\r\n"}}, {"f"},
 		 heading(std::string(77, 'x')) + one_second_row + totals("    1    0    0"), 0},
 
-		// A field past the end of a short line holds nothing.
-		{"short_test_line_reads_no_stale_bytes", {{"s.exp", "H\r\nT  1 0000 5000\r\nT  2 1000\r\n"}}, {"s"},
+		// A field past the end of a short line holds nothing, not what the
+		// longer line before it left in the buffer. That line ends in " x",
+		// so that it is read into the buffer, not decoded in place.
+		{"short_test_line_reads_no_stale_bytes", {{"s.exp", "H\r\nT  1 0000 5000 x\r\nT  2 1000\r\n"}}, {"s"},
 		 heading("") + " 1|" + marked(50) + "   50    0    0\r\n" +
 			 " 2|" + marker + sp(69) + "   -9    0    0\r\n" + totals("   40    0    0"), 0},
-		{"short_error_line_reads_no_stale_bytes", {{"s.exp", "H\r\nE 0000 0900\r\nE 02\r\nT  1 0000 0100\r\n"}}, {"s"},
+		{"short_error_line_reads_no_stale_bytes", {{"s.exp", "H\r\nE 0000 0900 x\r\nE 02\r\nT  1 0000 0100\r\n"}}, {"s"},
 		 heading("") + " 1|" + marked(1) + "    1    2    9\r\n" + totals("    1    2    9"), 0},
 		{"field_cut_by_line_end", {{"s.exp", "H\r\nT  1 0000 9999\r\nT  2 0000 12\r\n"}}, {"s"},
 		 heading("") + " 1|" + starred + "  100    0    0\r\n" +
@@ -235,6 +313,8 @@ const char *not_on_dos(const std::string &name)
 		{"two_letter_extension_opens_exp", "a DOS file name has one dot"},
 		{"short_name_gets_exp", "a DOS file name has one dot"},
 		{"folder_then_two_letter_extension", "a DOS file name has one dot"},
+		{"name_that_is_only_an_extension", "a DOS file name has a name before its dot"},
+		{"reader_of_pipe_gone", "a DOS pipe is a file, whose reader never goes"},
 		{"small_report_to_full_device", "DOS has no /dev/full"},
 		{"large_report_to_full_device", "DOS has no /dev/full"},
 		{"missing_log_to_full_device", "DOS has no /dev/full"},
@@ -256,7 +336,8 @@ TEST_P(Report, PrintsExactBytesAndStatus)
 		GTEST_SKIP() << not_on_dos(c.name);
 	if (c.build != nullptr)
 		c.build(c);
-	Outcome run = run_program(c.files, c.args);
+	Outcome run = run_program(c.files, c.args, Output::pipe, c.folder);
+	ASSERT_NE(run.status, 126) << "the log's folder could not be made read-only";
 	EXPECT_EQ(run.status, c.status);
 	EXPECT_TRUE(run.out == c.out) << "report differs; got " << run.out.size() << " bytes, want " << c.out.size()
 				      << "\n--- got\n"
@@ -275,6 +356,9 @@ struct OutputCase {
 	int status;
 	// The large log is written only for the case that reads it.
 	bool large = false;
+	// The signal that ends the program instead on Linux, where it does not
+	// run under a launcher; 0 for none.
+	int linux_signal = 0;
 };
 
 void PrintTo(const OutputCase &c, std::ostream *os)
@@ -293,17 +377,84 @@ TEST_P(ReportOutput, FailureShowsInStatus)
 	if (c.large)
 		files.emplace_back("big.exp", many_tests_log());
 	Outcome run = run_program(files, c.args, c.output);
-	EXPECT_EQ(run.status, c.status);
+	if (c.linux_signal != 0 && !under_launcher()) {
+		EXPECT_EQ(run.signal, c.linux_signal);
+	} else {
+		EXPECT_EQ(run.status, c.status);
+	}
 	EXPECT_EQ(run.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReportOutput,
-			 testing::Values(OutputCase{"small_report_to_full_device", Output::dev_full, {"run3"}, 255},
-					 OutputCase{
-						 "large_report_to_full_device", Output::dev_full, {"big"}, 255, true},
-					 OutputCase{"report_to_closed_output", Output::closed, {"run3"}, 255},
-					 OutputCase{"no_argument_to_closed_output", Output::closed, {}, 1},
-					 OutputCase{"missing_log_to_full_device", Output::dev_full, {"none"}, 255}),
-			 case_name<OutputCase>);
+INSTANTIATE_TEST_SUITE_P(
+	Cases, ReportOutput,
+	testing::Values(OutputCase{"small_report_to_full_device", Output::dev_full, {"run3"}, 255},
+			OutputCase{"large_report_to_full_device", Output::dev_full, {"big"}, 255, true},
+			OutputCase{"report_to_closed_output", Output::closed, {"run3"}, 255},
+			OutputCase{"no_argument_to_closed_output", Output::closed, {}, 1},
+			OutputCase{"missing_log_to_full_device", Output::dev_full, {"none"}, 255},
+			// As cat is on Unix; where there are no signals the write fails.
+			OutputCase{"reader_of_pipe_gone", Output::pipe_without_reader, {"run3"}, 255, false, SIGPIPE}),
+	case_name<OutputCase>);
+
+// The report goes out in blocks of output_block_size bytes. The last row
+// ends, CR LF, at each offset from 40 bytes before a block's end to 37
+// after it, as the header text grows by a character at a time: the line
+// end must neither be cut from its room nor run past the block. A test
+// number of -1 keeps the rows from being laid down whole, so that each
+// row's line end is printed as a piece of its own.
+struct BufferEndCase {
+	int header_length;
+};
+
+// Every row is 81 bytes, and the heading 212 bytes and the header text.
+constexpr int rows_before_block_end = static_cast<int>(output_block_size - 1 - 79 - 212 - 39) / 81;
+
+// Where the last row's CR falls, counted from the block's end.
+int line_end_offset(const BufferEndCase &c)
+{
+	return 212 + c.header_length + 81 * rows_before_block_end + 79 - static_cast<int>(output_block_size);
+}
+
+void PrintTo(const BufferEndCase &c, std::ostream *os)
+{
+	*os << "header of " << c.header_length << ", the last row's CR at " << line_end_offset(c)
+	    << " from the block's end";
+}
+
+std::string buffer_end_name(const testing::TestParamInfo<BufferEndCase> &param_info)
+{
+	int offset = line_end_offset(param_info.param);
+	return "line_end_at_" + std::string(offset < 0 ? "minus_" : "") + std::to_string(offset < 0 ? -offset : offset);
+}
+
+class ReportBufferEnd : public testing::TestWithParam<BufferEndCase> {};
+
+TEST_P(ReportBufferEnd, LineEndFitsAtTheBlocksEnd)
+{
+	if (under_dosbox())
+		GTEST_SKIP() << "the DOS build writes blocks of another size";
+	std::string header(static_cast<size_t>(GetParam().header_length), 'h');
+	std::string log = "H " + header + "\r\n";
+	std::string report = heading(header);
+	for (int i = 0; i <= rows_before_block_end; i++) {
+		log += "T -1 0000 0100\r\n";
+		report += "-1|" + marked(1) + "    1    0    0\r\n";
+	}
+	std::string count = std::to_string(rows_before_block_end + 1);
+	report += totals(sp(5 - static_cast<int>(count.size())) + count + "    0    0");
+	Outcome run = run_program({{"b.exp", log}}, {"b"});
+	EXPECT_EQ(run.status, 0);
+	EXPECT_TRUE(run.out == report) << "report differs; got " << run.out.size() << " bytes, want " << report.size();
+}
+
+std::vector<BufferEndCase> buffer_end_cases()
+{
+	std::vector<BufferEndCase> cases;
+	for (int length = 0; length <= 77; length++)
+		cases.push_back({length});
+	return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReportBufferEnd, testing::ValuesIn(buffer_end_cases()), buffer_end_name);
 
 } // namespace

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +81,19 @@ static void drain(int out_fd, int err_fd, Outcome &run)
 	}
 }
 
-Outcome run_program(const Files &files, const std::vector<std::string> &args, Output output)
+// Makes dir read-only for the program about to run in this process, even
+// when it runs as root, whom file modes do not stop: in a mount namespace
+// of its own, dir is bound over itself read-only. False when that fails.
+static bool make_read_only(const fs::path &dir)
+{
+	if (geteuid() != 0)
+		return true; // the files' modes are enough
+	return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+	       mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+	       mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+Outcome run_program(const Files &files, const std::vector<std::string> &args, Output output, Folder folder)
 {
 	fs::path dir = make_directory();
 	for (const auto &[name, content] : files) {
@@ -85,8 +101,13 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 			fs::create_directory(dir / name);
 			continue;
 		}
-		std::ofstream file(dir / name, std::ios::binary);
-		file << content;
+		{
+			std::ofstream file(dir / name, std::ios::binary);
+			file << content;
+		}
+		if (folder == Folder::read_only)
+			fs::permissions(dir / name,
+					fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 		save_seed(content);
 	}
 
@@ -103,11 +124,21 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 	int out_pipe[2], err_pipe[2];
 	if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
 		throw std::runtime_error("pipe failed");
+	// A pipe whose reader has gone before the program starts.
+	if (output == Output::pipe_without_reader) {
+		close(out_pipe[0]);
+		out_pipe[0] = -1;
+	}
 	pid_t pid = fork();
 	if (pid == 0) {
+		if (folder == Folder::read_only && !make_read_only(dir))
+			_exit(126);
 		if (chdir(dir.c_str()) != 0)
 			_exit(127);
-		if (output == Output::pipe) {
+		// A shell starts a program with the signal's default action, whatever
+		// the test runner set.
+		signal(SIGPIPE, SIG_DFL);
+		if (output == Output::pipe || output == Output::pipe_without_reader) {
 			dup2(out_pipe[1], 1);
 		} else if (output == Output::dev_full) {
 			int full = open("/dev/full", O_WRONLY);
@@ -117,7 +148,8 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 			close(1);
 		}
 		dup2(err_pipe[1], 2);
-		close(out_pipe[0]);
+		if (out_pipe[0] >= 0)
+			close(out_pipe[0]);
 		close(out_pipe[1]);
 		close(err_pipe[0]);
 		close(err_pipe[1]);
@@ -132,6 +164,7 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 	int wait_status = 0;
 	waitpid(pid, &wait_status, 0);
 	run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+	run.signal = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
 	fs::remove_all(dir);
 	return run;
 }

@@ -54,7 +54,7 @@ std::string field(int width)
 {
 	if (!one_in(6))
 		return digits(below(width == 2 ? 100 : 10000), width);
-	static const char *const odd[] = {"-999", "+034", " 12 ", "    ", "-1  ", "9999", "0000", "12a3",
+	static const char *const odd[] = {"-999", "+034", " 12 ", "    ",  "-1  ", "9999", "0000", "12a3",
 					  "- 5 ", "+-1 ", "  -7", "\t 42", "-0  ", "+999", " +1 ", "0x12"};
 	std::string text = odd[below(16)];
 	if (width == 2)
@@ -134,8 +134,8 @@ std::string short_line()
 
 std::string other_line()
 {
-	static const char *const lines[] = {"X 1234 5678", "e 0000 9999", "t  1 0000 0100", "H later header",
-					    "#", " T  1 0000 0100", "\xa5 0000 0100", "ET 0000 0100"};
+	static const char *const lines[] = {"X 1234 5678", "e 0000 9999",     "t  1 0000 0100", "H later header",
+					    "#",           " T  1 0000 0100", "\xa5 0000 0100", "ET 0000 0100"};
 	return lines[below(8)];
 }
 
