@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,19 +84,27 @@ static void drain(int out_fd, int err_fd, Outcome &run)
 
 // Makes dir read-only for the program about to run in this process, even
 // when it runs as root, whom file modes do not stop: in a mount namespace
-// of its own, dir is bound over itself read-only. False when that fails.
+// of its own, dir is bound over itself read-only. Where root may not make
+// one, the program runs as nobody instead, whom the files' modes stop.
+// False when neither works.
 static bool make_read_only(const fs::path &dir)
 {
 	if (geteuid() != 0)
 		return true; // the files' modes are enough
-	return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-	       mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-	       mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+	if (unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+	    mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+	    mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0)
+		return true;
+	const unsigned nobody = 65534;
+	return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
 }
 
 Outcome run_program(const Files &files, const std::vector<std::string> &args, Output output, Folder folder)
 {
 	fs::path dir = make_directory();
+	// Where the program may run as nobody, it must reach its folder.
+	if (folder == Folder::read_only)
+		fs::permissions(dir, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
 	for (const auto &[name, content] : files) {
 		if (!name.empty() && name.back() == '/') {
 			fs::create_directory(dir / name);
