@@ -80,6 +80,8 @@ TEST(ReadLine, SmallBuffers)
 	char buffer[2] = {'x', 'x'};
 	EXPECT_EQ(read_line(stream, buffer, 0), 0);
 	EXPECT_EQ(buffer[0], 'x') << "a limit of 0 leaves no room even for the zero byte";
+	EXPECT_EQ(read_line(stream, buffer, 1), 0);
+	EXPECT_EQ(buffer[0], '\0') << "a limit of 1 leaves room for the zero byte alone";
 	for (const char *want : {"a", "b", "c", "d", ""}) {
 		EXPECT_EQ(read_line(stream, buffer, 2), static_cast<int>(strlen(want)));
 		EXPECT_STREQ(buffer, want);
