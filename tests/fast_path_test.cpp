@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ const std::string error_line = "E 0120 0250";
 // and with, each byte that could change how the line reads.
 std::vector<std::string> near_misses(const std::string &line)
 {
-	const std::string bytes("\r\n \t+-aT0\x1a\xa5", 12);
+	// ':' is the byte just past '9'.
+	const std::string bytes("\r\n \t+-aT0:\x1a\xa5", 13);
 	std::vector<std::string> lines;
 	for (size_t column = 0; column <= line.size(); column++) {
 		for (char b : bytes) {
@@ -90,6 +92,27 @@ TEST(InPlace, RecorderLinesAndTheirNearMissesReadAsTheGeneralReaderReadsThem)
 					<< "line \"" << variant << "\", line end of " << strlen(line_end);
 			}
 	}
+}
+
+// The recorder's lines are the ones decoded in place: they leave the line
+// buffer as the header left it. The test line with CR LF is also taken as
+// the log's last 16 bytes, the fewest that the longest such line needs.
+TEST(InPlace, TakesTheRecorderLines)
+{
+	for (const std::string &recorder_line : {test_line, short_number_test_line, error_line})
+		for (const char *line_end : {"\r\n", "\n"})
+			for (const char *after : {"E 0001 0002\r\n", ""}) {
+				if (*after == '\0' && (recorder_line == error_line || strlen(line_end) == 1))
+					continue;
+				log_file = open_stream("H x\r\n" + recorder_line + line_end + after);
+				start_reading();
+				ASSERT_EQ(read_record(), 1);
+				ASSERT_EQ(read_record(), 1);
+				EXPECT_STREQ(line, "H x")
+					<< "line \"" << recorder_line << "\", line end of " << strlen(line_end)
+					<< (*after == '\0' ? ", last in the log" : "");
+				fclose(log_file);
+			}
 }
 
 TEST(InPlace, LinesAcrossTheBlockEndReadAsTheGeneralReaderReadsThem)

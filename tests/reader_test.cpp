@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
 			FieldCase{"ff_cr_blank", "\f\r 7", 4, 7}, FieldCase{"blank_after_sign", "- 5 ", 4, 0},
 			FieldCase{"two_signs", "+-1 ", 4, 0}, FieldCase{"all_blank", "    ", 4, 0},
 			FieldCase{"leading_zeros", "0012", 4, 12}, FieldCase{"width_2", " 7", 2, 7},
-			FieldCase{"width_2_negative", "-7", 2, -7}, FieldCase{"zero_byte_ends", "1\0009 ", 4, 1}),
+			FieldCase{"width_2_negative", "-7", 2, -7}, FieldCase{"zero_byte_ends", "1\0009 ", 4, 1},
+			FieldCase{"colon_after_nine_ends", "12:4", 4, 12}),
 	case_name<FieldCase>);
 
 // Reads the records of bytes in order through read_record.
