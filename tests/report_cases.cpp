@@ -202,6 +202,9 @@ std::vector<Case> cases()
 			 one_second_row +
 			 one_second_row +
 			 one_second_row + totals("    4    0    0"), 0},
+		{"error_time_rounds_at_its_half", {{"e.exp", "H\r\nE 0000 0149\r\nT  1 0000 0100\r\nE 0000 0150\r\nT  2 0000 0100\r\n"}}, {"e"},
+		 heading("") + " 1|" + marked(1) + "    1    1    1\r\n" + " 2|" + marked(1) + "    1    1    2\r\n" +
+			 totals("    2    2    3"), 0},
 		{"errors_after_last_test_count_nowhere",
 		 {{"e.exp", "H\r\nE 0000 0500\r\nT  1 0000 1000\r\nE 0000 9000\r\nE 0000 9000\r\n"}}, {"e"},
 		 heading("") + " 1|" + marked(10) + "   10    1    5\r\n" + totals("   10    1    5"), 0},
