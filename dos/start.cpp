@@ -1,8 +1,8 @@
 // TOLVANER.EXE starts here. DOS loads the image at offset 0x100 of one
 // segment that CS, DS, ES and SS all point at, as for a .COM file, with the
-// stack at its top; the start-up code clears what real mode leaves undefined
-// and the .bss, splits the command tail into arguments, runs main and ends
-// the program with its status.
+// stack at its top; the start-up code refuses a processor older than a 386,
+// clears what real mode leaves undefined and the .bss, splits the command
+// tail into arguments, runs main and ends the program with its status.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -8,11 +8,10 @@
 // The log being read; the report opens and closes it, the reader reads it.
 extern FILE *log_file;
 
-// The line buffer holds line_size characters, the 81 that the log's format
-// has always given a line. A read stores at most line_limit - 1 of them (79)
-// and a zero byte, so its last byte is never written and stays zero: the
-// limit of 80 is what cuts a long line after its 79th character, and the
-// buffer keeps the size the format's records were laid out in.
+// The line buffer holds line_size characters, the size the log's format has
+// always given a line. A read stores at most line_limit - 1 of them (79) and
+// a zero byte: the limit is what cuts a long line after its 79th character,
+// so the buffer's last byte is never written.
 constexpr int line_size = 81;
 constexpr int line_limit = 80;
 
@@ -38,7 +37,7 @@ extern bool log_read_failed;
 
 // Whether read_record decodes the recorder's own "T" and "E" lines in place
 // instead of through read_line; the records are the same either way, and
-// the tests turn it off to show that. On unless a test turns it off.
+// the tests turn it off to show that.
 extern bool in_place_decoding;
 
 // Starts reading a newly opened stream: forgets the bytes read ahead from

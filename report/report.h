@@ -23,7 +23,7 @@ extern int64_t total_error_time;
 
 // Whether a row of the usual shape is laid down whole instead of piece by
 // piece; the bytes are the same either way, and the tests turn it off to
-// show that. On unless a test turns it off.
+// show that.
 extern bool whole_row_printing;
 
 // Opens the log, checks that it starts with a header record and prints the
