@@ -409,7 +409,9 @@ struct BufferEndCase {
 	int header_length;
 };
 
-// Every row is 81 bytes, and the heading 212 bytes and the header text.
+// Every row is 81 bytes, and the heading 212 bytes and the header text. A
+// header of 39, half the lengths tried, puts the last row's CR on the
+// block's last byte.
 constexpr int rows_before_block_end = static_cast<int>(output_block_size - 1 - 79 - 212 - 39) / 81;
 
 // Where the last row's CR falls, counted from the block's end.
