@@ -1,10 +1,16 @@
 # The bundle that a Windows or MS-DOS user carries to their machine:
-# cmake --build --preset windows|dos --target package leaves a .zip in the
-# build folder, and for DOS also a 1.44 MB floppy image, each holding the
-# program, its manual as text, the licence and the sample log. The manual
-# is laid out from the manual page at build time, so that it never goes
-# stale. The zip is made by CMake itself; the image needs groff, iconv and
-# Debian's mtools, which makes it without root or a mount.
+# cmake --build --preset windows-x64|windows-x86|dos --target package
+# leaves a .zip in the build folder, and for DOS also a 1.44 MB floppy
+# image, each holding the program, its manual as text, the licence and the
+# sample log. The manual is laid out from the manual page at build time for
+# that system, so that it never goes stale. The bundles need groff, iconv,
+# Info-ZIP's zip and Debian's mtools, which makes the image without root or
+# a mount.
+#
+# Every file in a bundle is dated TOLVANER_SOURCE_DATE_EPOCH and has the
+# same mode whatever the umask, and the zip holds no owner: a commit makes
+# the same bundle wherever, whenever and by whom it is built. zip and
+# mtools write local time, so they are given UTC.
 set(bundle_dir ${PROJECT_BINARY_DIR}/bundle)
 set(text_script ${CMAKE_CURRENT_LIST_DIR}/dos_text.cmake)
 if(TOLVANER_MSDOS)
@@ -15,15 +21,20 @@ if(TOLVANER_MSDOS)
 	set(manual_name TOLVANER.TXT)
 	set(license_name LICENSE.TXT)
 	set(sample_name RUN3.EXP)
-	set(encoding CP437)
+	set(manual_system dos)
 else()
-	set(bundle_name tolvaner-${PROJECT_VERSION}-windows)
+	# The names Windows itself gives the two processors.
+	if(CMAKE_SYSTEM_PROCESSOR STREQUAL x86_64)
+		set(bundle_name tolvaner-${PROJECT_VERSION}-windows-x64)
+	else()
+		set(bundle_name tolvaner-${PROJECT_VERSION}-windows-x86)
+	endif()
 	set(program_file $<TARGET_FILE:tolvaner>)
 	set(program_name tolvaner.exe)
 	set(manual_name tolvaner.txt)
 	set(license_name LICENSE.txt)
 	set(sample_name run3.exp)
-	set(encoding UTF-8)
+	set(manual_system windows)
 endif()
 set(bundle_files ${program_name} ${manual_name} ${license_name} ${sample_name})
 
@@ -34,14 +45,14 @@ add_custom_command(OUTPUT ${bundle_dir}/${program_name}
 	COMMENT "Bundling ${program_name}")
 add_custom_command(OUTPUT ${bundle_dir}/${manual_name}
 	COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}
-	COMMAND ${CMAKE_COMMAND} -DMANUAL=ON -DENCODING=${encoding} -DINPUT=${PROJECT_BINARY_DIR}/man/tolvaner.1
+	COMMAND ${CMAKE_COMMAND} -DSYSTEM=${manual_system} -DMANUAL=ON -DINPUT=${PROJECT_BINARY_DIR}/man/tolvaner.1
 		-DOUTPUT=${bundle_dir}/${manual_name} -P ${text_script}
 	DEPENDS ${PROJECT_BINARY_DIR}/man/tolvaner.1 ${text_script}
 	COMMENT "Laying out the manual as ${manual_name}")
 add_custom_command(OUTPUT ${bundle_dir}/${license_name}
 	COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}
-	COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/LICENSE -DOUTPUT=${bundle_dir}/${license_name}
-		-P ${text_script}
+	COMMAND ${CMAKE_COMMAND} -DSYSTEM=${manual_system} -DINPUT=${PROJECT_SOURCE_DIR}/LICENSE
+		-DOUTPUT=${bundle_dir}/${license_name} -P ${text_script}
 	DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${text_script})
 add_custom_command(OUTPUT ${bundle_dir}/${sample_name}
 	COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}
@@ -49,21 +60,28 @@ add_custom_command(OUTPUT ${bundle_dir}/${sample_name}
 	DEPENDS ${PROJECT_SOURCE_DIR}/examples/run3.exp)
 list(TRANSFORM bundle_files PREPEND ${bundle_dir}/ OUTPUT_VARIABLE bundle_paths)
 
+set(date_files chmod 644 ${bundle_files} COMMAND touch -d @${TOLVANER_SOURCE_DATE_EPOCH} ${bundle_files})
 set(packages ${PROJECT_BINARY_DIR}/${bundle_name}.zip)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${bundle_name}.zip
 	COMMAND ${CMAKE_COMMAND} -E rm -f ${PROJECT_BINARY_DIR}/${bundle_name}.zip
-	COMMAND ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/${bundle_name}.zip --format=zip ${bundle_files}
+	COMMAND ${date_files}
+	# -X: no owner and no extra times; -D: no entries for folders.
+	COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -q -X -D ${PROJECT_BINARY_DIR}/${bundle_name}.zip ${bundle_files}
 	DEPENDS ${bundle_paths}
 	WORKING_DIRECTORY ${bundle_dir}
 	COMMENT "Writing ${bundle_name}.zip")
 if(TOLVANER_MSDOS)
 	# MTOOLS_SKIP_CHECK: mtools would otherwise question a freshly made
-	# image's geometry.
+	# image's geometry. SOURCE_DATE_EPOCH dates the volume label, which
+	# mformat otherwise dates now; the serial number is fixed likewise.
 	set(image ${PROJECT_BINARY_DIR}/${bundle_name}.img)
+	set(mtools_env ${CMAKE_COMMAND} -E env MTOOLS_SKIP_CHECK=1 TZ=UTC
+		SOURCE_DATE_EPOCH=${TOLVANER_SOURCE_DATE_EPOCH})
 	add_custom_command(OUTPUT ${image}
 		COMMAND ${CMAKE_COMMAND} -E rm -f ${image}
-		COMMAND ${CMAKE_COMMAND} -E env MTOOLS_SKIP_CHECK=1 mformat -i ${image} -C -f 1440 -v TOLVANER -N 19870101 ::
-		COMMAND ${CMAKE_COMMAND} -E env MTOOLS_SKIP_CHECK=1 mcopy -i ${image} -m ${bundle_files} ::
+		COMMAND ${date_files}
+		COMMAND ${mtools_env} mformat -i ${image} -C -f 1440 -v TOLVANER -N 19870101 ::
+		COMMAND ${mtools_env} mcopy -i ${image} -m ${bundle_files} ::
 		DEPENDS ${bundle_paths}
 		WORKING_DIRECTORY ${bundle_dir}
 		COMMENT "Writing ${bundle_name}.img, a 1.44 MB floppy")

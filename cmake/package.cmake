@@ -2,6 +2,8 @@
 # program, its manual page, and the copyright and changelog files that
 # Debian's policy asks of every package; on Windows and MS-DOS a bundle to
 # carry there (bundle.cmake). The manual page carries the project's version.
+# Every file in either is dated by source_date.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 
 # The page and the licence are read here, at configure time: a change to
 # either configures the build again, so that no stale copy is installed.
@@ -62,4 +64,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_STRIP_FILES ON)
+# --target package makes the .deb, and nothing else.
+set(CPACK_GENERATOR DEB)
+# CPack dates the package's members, and its control data, by
+# SOURCE_DATE_EPOCH, which it is handed here whatever the environment that
+# runs it.
+file(WRITE ${PROJECT_BINARY_DIR}/cpack_date.cmake "set(ENV{SOURCE_DATE_EPOCH} ${TOLVANER_SOURCE_DATE_EPOCH})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_date.cmake)
 include(CPack)

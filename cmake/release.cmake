@@ -1,0 +1,52 @@
+# cmake --workflow --preset release: every system's bundle from one
+# command. Each system is a build of its own inside build-release/, made
+# as its preset makes it; their bundles, and SHA256SUMS over them in the
+# form that sha256sum -c reads, land in build-release/dist. All of them
+# are dated by the one moment that source_date.cmake reads here.
+include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
+
+set(dist ${PROJECT_BINARY_DIR}/dist)
+set(version ${PROJECT_VERSION})
+set(common_args -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	-DTOLVANER_SOURCE_DATE_EPOCH=${TOLVANER_SOURCE_DATE_EPOCH})
+set(bundles)
+
+# system: the build's folder; toolchain: its file in cmake/, or none for
+# Linux; then the bundles it leaves, by their names in its folder.
+function(release_build system toolchain)
+	set(args ${common_args})
+	if(toolchain)
+		list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${toolchain})
+	endif()
+	set(built ${ARGN})
+	list(TRANSFORM built PREPEND ${PROJECT_BINARY_DIR}/${system}/)
+	ExternalProject_Add(${system}
+		SOURCE_DIR ${PROJECT_SOURCE_DIR}
+		BINARY_DIR ${PROJECT_BINARY_DIR}/${system}
+		PREFIX ${PROJECT_BINARY_DIR}/steps
+		CMAKE_ARGS ${args}
+		BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target package
+		BUILD_ALWAYS ON
+		INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
+		COMMAND ${CMAKE_COMMAND} -E copy ${built} ${dist}
+		USES_TERMINAL_BUILD ON)
+	set(bundles ${bundles} ${ARGN} PARENT_SCOPE)
+endfunction()
+
+# The package is named for the machine's own architecture, as CPack names it.
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE
+	ERROR_QUIET)
+if(NOT deb_arch)
+	set(deb_arch amd64)
+endif()
+release_build(linux "" tolvaner_${version}_${deb_arch}.deb)
+release_build(windows-x64 windows-x64.cmake tolvaner-${version}-windows-x64.zip)
+release_build(windows-x86 windows-x86.cmake tolvaner-${version}-windows-x86.zip)
+release_build(dos dos.cmake tolvaner-${version}-dos.zip tolvaner-${version}-dos.img)
+
+add_custom_target(release ALL
+	COMMAND ${CMAKE_COMMAND} -DDIST=${dist} "-DFILES=${bundles}" -P ${CMAKE_CURRENT_LIST_DIR}/sha256sums.cmake
+	DEPENDS linux windows-x64 windows-x86 dos
+	COMMENT "Writing dist/SHA256SUMS"
+	VERBATIM)
