@@ -64,9 +64,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_STRIP_FILES ON)
-# CPack makes some of the package's folders itself, by the umask; they are
-# given the usual mode before the package is written.
+# CPack makes some of the package's folders, and the package's own members,
+# by the umask; they are given the usual modes.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_folders.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_members.cmake)
 # --target package makes the .deb, and nothing else.
 set(CPACK_GENERATOR DEB)
 # CPack dates the package's members, and its control data, by
