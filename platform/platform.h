@@ -55,10 +55,12 @@ inline bool ends_folder(char c)
 #endif
 
 // The log is read, and the report written, in blocks of these sizes. On
-// DOS the code, the data and the stack share one segment of 64 KiB.
+// DOS the code, the data and the stack share one segment of 64 KiB; the
+// tests of the DOS build need its size too.
+constexpr size_t msdos_block_size = 1 << 14;
 #if defined(TOLVANER_MSDOS)
-constexpr size_t log_block_size = 1 << 14;
-constexpr size_t output_block_size = 1 << 14;
+constexpr size_t log_block_size = msdos_block_size;
+constexpr size_t output_block_size = msdos_block_size;
 #else
 constexpr size_t log_block_size = 1 << 16;
 constexpr size_t output_block_size = 1 << 16;

@@ -85,6 +85,12 @@ TEST(InPlace, RecorderLinesAndTheirNearMissesReadAsTheGeneralReaderReadsThem)
 		lines.push_back(line);
 		lines.push_back(line + std::string(79 - line.size(), 'x'));
 		lines.push_back(line + std::string(80 - line.size(), 'x'));
+		// Longer than the buffer with a CR in it: cut after 79 characters,
+		// CRs not counted, and the rest, the recorder's line among them,
+		// read on as the next line.
+		lines.push_back(line + "\r" + std::string(80 - line.size(), 'x'));
+		lines.push_back(std::string(79, 'x') + "\r" + line);
+		lines.push_back("x\r" + std::string(78, 'x') + line);
 		for (const std::string &variant : lines)
 			for (const char *line_end : {"\r\n", "\n", "\r\r\n", ""}) {
 				std::string log = log_with(variant, line_end);

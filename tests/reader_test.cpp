@@ -8,6 +8,7 @@
 
 #include "failing_stream.h"
 #include "log.h"
+#include "platform.h"
 #include "report_text.h"
 
 namespace {
@@ -68,6 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
 		LineCase{"chars_158", chars(79) + chars(79, 'y') + "\r\nab", {chars(79), chars(79, 'y'), "ab", "", ""}},
 		LineCase{"crs_not_counted", "\r" + chars(40) + "\r" + chars(39) + "\r\nab", {chars(79), "ab", "", ""}},
 		LineCase{"crs_dropped", "a\rb\r\r\n\rc", {"ab", "c", "", ""}},
+		// Lines longer than the buffer, copied in more than one stretch:
+		// each stretch after the first may take only the room still left.
+		LineCase{"cr_then_long_stretch",
+			 "ab\r" + chars(100) + "\nz",
+			 {"ab" + chars(77), chars(23), "z", "", ""}},
+		LineCase{"crs_then_long_stretches",
+			 "\r\r" + chars(40) + "\r" + chars(60, 'y') + "\n",
+			 {chars(40) + chars(39, 'y'), chars(21, 'y'), "", ""}},
+		LineCase{"cr_on_the_last_byte_of_room", chars(78) + "\ryz\n", {chars(78) + "y", "z", "", ""}},
+		LineCase{"cr_right_at_the_cut", chars(79) + "\ryz\n", {chars(79), "yz", "", ""}},
+		LineCase{"cr_right_at_the_cut_then_more_than_fits",
+			 chars(79) + "\r" + chars(85, 'y') + "\n",
+			 {chars(79), chars(79, 'y'), chars(6, 'y'), "", ""}},
 		LineCase{"empty_line_reads_as_nothing", "a\n\nb\n", {"a", "", "b", "", ""}},
 		LineCase{"ctrl_z_ends_for_good", "ab\x1a" + std::string("cd\nef\n"), {"ab", "", ""}},
 		LineCase{"ctrl_z_after_line_end", "ab\n\x1a" + std::string("cd\n"), {"ab", "", ""}}),
@@ -116,6 +130,33 @@ TEST(ReadLine, LinesAcrossBlockEnds)
 		ASSERT_EQ(lines.size(), before + 4) << line_end;
 		EXPECT_EQ(lines[before], chars(79, 'z'));
 		EXPECT_EQ(lines[before + 1], "ab");
+	}
+}
+
+// A long line that crosses a block's end after part of it is stored: the
+// stretch from the new block may take only the room still left, at every
+// split of the line between the two blocks.
+TEST(ReadLine, LongLineAcrossBlockEndKeepsToTheBuffer)
+{
+	for (size_t in_first_block = 1; in_first_block <= 80; in_first_block++) {
+		// Lines of at most 79 characters, none empty, up to where the long
+		// line starts.
+		std::string bytes;
+		size_t long_line_start = log_block_size - in_first_block;
+		while (long_line_start - bytes.size() > 80)
+			bytes += chars(71, 'p') + "\n";
+		bytes += chars(long_line_start - bytes.size() - 1, 'q') + "\n";
+		size_t before = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+		std::string long_line;
+		for (size_t i = 0; i < 100; i++)
+			long_line += static_cast<char>('a' + i % 26);
+		bytes += long_line + "\r\nab\n";
+
+		std::vector<std::string> lines = lines_of(bytes);
+		ASSERT_EQ(lines.size(), before + 5) << in_first_block;
+		EXPECT_EQ(lines[before], long_line.substr(0, 79)) << in_first_block << " bytes in the first block";
+		EXPECT_EQ(lines[before + 1], long_line.substr(79)) << in_first_block << " bytes in the first block";
+		EXPECT_EQ(lines[before + 2], "ab");
 	}
 }
 

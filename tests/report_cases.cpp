@@ -46,6 +46,9 @@ const std::string run3_report =
 	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6   79    2    1\r\n";
 // clang-format on
 
+// A log that the program refuses, for the file that a name must not open.
+const std::string first_record_a_test = "T  1 0000 0100\r\nH\r\n";
+
 // A test record whose start and end fields hold the given four characters.
 std::string test_line(const std::string &start, const std::string &end)
 {
@@ -108,6 +111,15 @@ void backslash_is_a_name_on_linux(Case &c)
 {
 	if (!under_launcher())
 		c.files = {{"ab.c\\d", run3}};
+}
+
+// On Linux ".\ab" is a file's own name of four characters that starts
+// with a dot, so it is opened as it stands; on Windows and DOS the
+// backslash ends the folder ".", and "ab" gets ".exp".
+void dot_backslash_is_a_name_on_linux(Case &c)
+{
+	if (!under_launcher())
+		c.files = {{".\\ab", run3}, {".\\ab.exp", first_record_a_test}};
 }
 
 // On DOS a tab in the command line parts the arguments as a blank does, and
@@ -253,6 +265,16 @@ std::vector<Case> cases()
 		{"backslash_ends_a_folder_on_dos_and_windows", {{"ab.c/", ""}, {"ab.c/d.exp", run3}}, {"ab.c\\d"}, run3_report, 0,
 		 backslash_is_a_name_on_linux},
 		{"folder_then_two_letter_extension", {{"d/", ""}, {"d/run7.ab.exp", run3}}, {"d/run7.ab"}, run3_report, 0},
+		// Own names of four characters or fewer beside a dot: the file with
+		// and the file without ".exp" both exist, so that a rule that looks
+		// a character too far to either side opens the other one.
+		{"dot_folder_then_short_name", {{"ab", first_record_a_test}, {"ab.exp", run3}}, {"./ab"}, run3_report, 0},
+		{"folder_ending_in_a_dot_then_short_name", {{"a./", ""}, {"a./bc", first_record_a_test}, {"a./bc.exp", run3}}, {"a./bc"},
+		 run3_report, 0},
+		{"folder_then_dot_and_three", {{"d/", ""}, {"d/.abc", run3}, {"d/.abc.exp", first_record_a_test}}, {"d/.abc"},
+		 run3_report, 0},
+		{"dot_backslash_then_short_name", {{"ab", first_record_a_test}, {"ab.exp", run3}}, {".\\ab"}, run3_report, 0,
+		 dot_backslash_is_a_name_on_linux},
 
 		// A log that cannot be reported on.
 		{"log_missing", {}, {"run3"}, "", 255},
@@ -290,6 +312,15 @@ std::vector<Case> cases()
 		{"line_of_158_then_line_end", {{"f.exp", header79 + "X" + std::string(78, 'y') + "\r\nT  1 0000 0100\r\n"}}, {"f"},
 		 heading(std::string(77, 'x')) + one_second_row + totals("    1    0    0"), 0},
 
+		// A long line with carriage returns in it is cut after its 79th
+		// character, CRs not counted, and the rest is the next record.
+		{"long_header_with_early_cr", {{"c.exp", "H ab\r" + std::string(100, 'x') + "\r\nT  1 0000 0100\r\n"}}, {"c"},
+		 heading("ab" + std::string(75, 'x')) + one_second_row + totals("    1    0    0"), 0},
+		{"long_header_with_early_cr_goes_on_as_a_test", {{"c.exp", "H ab\r" + std::string(75, 'x') + "T  2 0000 0200\r\n"}}, {"c"},
+		 heading("ab" + std::string(75, 'x')) + " 2|" + marked(2) + "    2    0    0\r\n" + totals("    2    0    0"), 0},
+		{"cr_at_the_cut_then_a_test", {{"c.exp", header79 + "\rT  3 0000 0300\r\n"}}, {"c"},
+		 heading(std::string(77, 'x')) + " 3|" + marked(3) + "    3    0    0\r\n" + totals("    3    0    0"), 0},
+
 		// A field past the end of a short line holds nothing, not what the
 		// longer line before it left in the buffer. That line ends in " x",
 		// so that it is read into the buffer, not decoded in place.
@@ -317,6 +348,8 @@ const char *not_on_dos(const std::string &name)
 		{"short_name_gets_exp", "a DOS file name has one dot"},
 		{"folder_then_two_letter_extension", "a DOS file name has one dot"},
 		{"name_that_is_only_an_extension", "a DOS file name has a name before its dot"},
+		{"folder_then_dot_and_three", "a DOS file name has a name before its dot"},
+		{"folder_ending_in_a_dot_then_short_name", "a DOS folder's name does not end in a dot"},
 		{"reader_of_pipe_gone", "a DOS pipe is a file, whose reader never goes"},
 		{"small_report_to_full_device", "DOS has no /dev/full"},
 		{"large_report_to_full_device", "DOS has no /dev/full"},
@@ -399,25 +432,34 @@ INSTANTIATE_TEST_SUITE_P(
 			OutputCase{"reader_of_pipe_gone", Output::pipe_without_reader, {"run3"}, 255, false, SIGPIPE}),
 	case_name<OutputCase>);
 
-// The report goes out in blocks of output_block_size bytes. The last row
-// ends, CR LF, at each offset from 40 bytes before a block's end to 37
-// after it, as the header text grows by a character at a time: the line
-// end must neither be cut from its room nor run past the block. A test
-// number of -1 keeps the rows from being laid down whole, so that each
-// row's line end is printed as a piece of its own.
+// The report goes out in blocks of output_block_size bytes, on DOS of
+// msdos_block_size. The last row ends, CR LF, at each offset from 40 bytes
+// before a block's end to 37 after it, as the header text grows by a
+// character at a time: the line end must neither be cut from its room nor
+// run past the block. A test number of -1 keeps the rows from being laid
+// down whole, so that each row's line end is printed as a piece of its own.
 struct BufferEndCase {
 	int header_length;
 };
 
+// The size of the blocks that the program under test writes.
+int program_block_size()
+{
+	return static_cast<int>(under_dosbox() ? msdos_block_size : output_block_size);
+}
+
 // Every row is 81 bytes, and the heading 212 bytes and the header text. A
 // header of 39, half the lengths tried, puts the last row's CR on the
 // block's last byte.
-constexpr int rows_before_block_end = static_cast<int>(output_block_size - 1 - 79 - 212 - 39) / 81;
+int rows_before_block_end()
+{
+	return (program_block_size() - 1 - 79 - 212 - 39) / 81;
+}
 
 // Where the last row's CR falls, counted from the block's end.
 int line_end_offset(const BufferEndCase &c)
 {
-	return 212 + c.header_length + 81 * rows_before_block_end + 79 - static_cast<int>(output_block_size);
+	return 212 + c.header_length + 81 * rows_before_block_end() + 79 - program_block_size();
 }
 
 void PrintTo(const BufferEndCase &c, std::ostream *os)
@@ -436,16 +478,14 @@ class ReportBufferEnd : public testing::TestWithParam<BufferEndCase> {};
 
 TEST_P(ReportBufferEnd, LineEndFitsAtTheBlocksEnd)
 {
-	if (under_dosbox())
-		GTEST_SKIP() << "the DOS build writes blocks of another size";
 	std::string header(static_cast<size_t>(GetParam().header_length), 'h');
 	std::string log = "H " + header + "\r\n";
 	std::string report = heading(header);
-	for (int i = 0; i <= rows_before_block_end; i++) {
+	for (int i = 0; i <= rows_before_block_end(); i++) {
 		log += "T -1 0000 0100\r\n";
 		report += "-1|" + marked(1) + "    1    0    0\r\n";
 	}
-	std::string count = std::to_string(rows_before_block_end + 1);
+	std::string count = std::to_string(rows_before_block_end() + 1);
 	report += totals(sp(5 - static_cast<int>(count.size())) + count + "    0    0");
 	Outcome run = run_program({{"b.exp", log}}, {"b"});
 	EXPECT_EQ(run.status, 0);
