@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes as a timing log through the whole report: the line
-// reader, the field reader, the heading, the rows and the totals. Only a
-// crash or a sanitizer's finding counts; the report itself goes nowhere.
+// reader, the field reader, the heading, the rows and the totals, twice:
+// once with the fast paths (recorder lines decoded in place, usual rows
+// laid down whole) and once with the general reader and printers alone.
+// A crash, a sanitizer's finding, or any difference between the two runs'
+// reports or statuses is a failure.
 #include <unistd.h>
 
 #include <csetjmp>
@@ -8,17 +11,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "log.h"
 #include "output.h"
 #include "report.h"
 
 static jmp_buf run_ended;
+static int run_status;
 static char path[64];
 
-// A run that the program would end here goes back to the fuzz loop instead.
-void end_program(int)
+// A run that the program would end here goes back to the fuzz loop instead,
+// with what the report held so far written out, as the program writes it.
+void end_program(int status)
 {
+	flush_output();
+	run_status = status;
 	longjmp(run_ended, 1);
 }
 
@@ -35,10 +43,43 @@ static void start_run()
 	output_failed = false;
 }
 
+struct Run {
+	std::string report;
+	int status;
+};
+
+// The report and status of the log at path. The report goes to a stream in
+// memory, which glibc lets stdout be.
+static Run run(bool fast_paths)
+{
+	in_place_decoding = fast_paths;
+	whole_row_printing = fast_paths;
+	char *bytes = nullptr;
+	size_t size = 0;
+	FILE *memory = open_memstream(&bytes, &size);
+	if (memory == nullptr)
+		abort();
+	stdout = memory;
+
+	start_run();
+	run_status = 0;
+	// A phase that ends the program early has closed the log itself; only
+	// a failed write would leave it open, and memory takes every write.
+	if (setjmp(run_ended) == 0) {
+		print_heading("tolvaner.exe");
+		print_test_rows();
+		print_totals();
+		flush_output();
+	}
+	if (fclose(memory) != 0)
+		abort();
+	Run result{std::string(bytes, size), run_status};
+	free(bytes);
+	return result;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-	if (freopen("/dev/null", "w", stdout) == nullptr)
-		abort();
 	// Each input is written to a file that the heading opens by name; in
 	// memory where the machine has such a place.
 	const char *directory = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
@@ -52,15 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	FILE *log = fopen(path, "wb");
 	if (log == nullptr || fwrite(data, 1, size, log) != size || fclose(log) != 0)
 		abort();
-
-	start_run();
-	// A phase that ends the program early has closed the log itself; only
-	// a failed write would leave it open, and /dev/null takes every write.
-	if (setjmp(run_ended) == 0) {
-		print_heading("tolvaner.exe");
-		print_test_rows();
-		print_totals();
-		flush_output();
+	Run fast = run(true);
+	Run general = run(false);
+	// The file goes with the input, so that none is left behind.
+	remove(path);
+	if (fast.status != general.status || fast.report != general.report) {
+		fprintf(stderr,
+			"the fast paths give status %d and %zu bytes, the general ones status %d and %zu bytes\n",
+			fast.status, fast.report.size(), general.status, general.report.size());
+		size_t at = 0;
+		while (at < fast.report.size() && at < general.report.size() && fast.report[at] == general.report[at])
+			at++;
+		fprintf(stderr, "the reports first differ at byte %zu\n", at);
+		abort();
 	}
 	return 0;
 }
