@@ -22,8 +22,8 @@ namespace {
 // among them, and the largest values.
 std::vector<uint64_t> edge_values()
 {
-	std::vector<uint64_t> values = {0, 1, 2, 3, std::numeric_limits<uint64_t>::max(),
-					uint64_t{std::numeric_limits<int64_t>::max()}};
+	std::vector<uint64_t> values = {
+		0, 1, 2, 3, std::numeric_limits<uint64_t>::max(), uint64_t{std::numeric_limits<int64_t>::max()}};
 	for (int bit = 1; bit < 64; bit++) {
 		uint64_t power = uint64_t{1} << bit;
 		values.insert(values.end(), {power - 1, power, power + 1});
