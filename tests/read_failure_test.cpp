@@ -1,6 +1,7 @@
 // A log that fails to read part way: the rows read before the failure are
 // printed, the totals are not, and the status is 255.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "output.h"
 #include "report.h"
 #include "report_text.h"
+#include "run_program.h"
 
 namespace {
 
@@ -69,6 +71,56 @@ TEST(ReadFailure, FailureInTheHeaderRecordIsNoHeader)
 	EXPECT_EQ(read_record(), 0);
 	EXPECT_EQ(record_type, 0);
 	fclose(log_file);
+}
+
+struct Result {
+	std::string out;
+	int status;
+};
+
+// Runs the built program on log, named h.exp, with its reads failing after
+// fail_after bytes of it.
+Result run_failing_reads(const std::string &log, size_t fail_after)
+{
+	std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvaner-fail-reads-XXXXXX";
+	std::string name = folder.string();
+	EXPECT_NE(mkdtemp(name.data()), nullptr);
+	folder = name;
+	std::ofstream(folder / "h.exp", std::ios::binary) << log;
+	pid_t child = fork();
+	if (child == 0) {
+		if (chdir(name.c_str()) != 0 || freopen("out", "wb", stdout) == nullptr)
+			_exit(2);
+		setenv("LD_PRELOAD", TOLVANER_FAIL_READS, 1);
+		setenv("TOLVANER_FAIL_AFTER", std::to_string(fail_after).c_str(), 1);
+		// A program built with AddressSanitizer wants its runtime loaded first.
+		setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+		execl(TOLVANER_BUILT_PROGRAM, "tolvaner", "h", static_cast<char *>(nullptr));
+		_exit(127);
+	}
+	int wait_status = 0;
+	waitpid(child, &wait_status, 0);
+	Result result{read_file((folder / "out").string()), WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1};
+	std::filesystem::remove_all(folder);
+	return result;
+}
+
+// The whole program on a log whose reads fail inside its header record,
+// before the header's line has ended: no heading, nothing printed, 255.
+// The same log read to its end shows that the failure is what ends it.
+TEST(ReadFailure, ProgramEndsWith255AndPrintsNothingWhenTheHeaderCannotBeRead)
+{
+	if (under_launcher())
+		GTEST_SKIP() << "the failing reads are put into the Linux build";
+	const std::string log = "H Run 3\r\nT  1 0000 0100\r\n";
+	for (size_t fail_after : {size_t{0}, size_t{1}, size_t{5}, size_t{8}}) {
+		Result run = run_failing_reads(log, fail_after);
+		EXPECT_EQ(run.status, 255) << "reads failing after " << fail_after << " bytes";
+		EXPECT_EQ(run.out, "") << "reads failing after " << fail_after << " bytes";
+	}
+	Result whole = run_failing_reads(log, log.size() + 1);
+	EXPECT_EQ(whole.status, 0);
+	EXPECT_NE(whole.out.find(one_second_row), std::string::npos);
 }
 
 } // namespace
