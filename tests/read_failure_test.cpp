@@ -95,6 +95,9 @@ Result run_failing_reads(const std::string &log, size_t fail_after)
 		setenv("TOLVANER_FAIL_AFTER", std::to_string(fail_after).c_str(), 1);
 		// A program built with AddressSanitizer wants its runtime loaded first.
 		setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+		// A program that never ends, as one that reads on after a failure
+		// might, is stopped.
+		alarm(60);
 		execl(TOLVANER_BUILT_PROGRAM, "tolvaner", "h", static_cast<char *>(nullptr));
 		_exit(127);
 	}

@@ -363,6 +363,14 @@ const char *not_on_dos(const std::string &name)
 	return nullptr;
 }
 
+// What Windows cannot express: it drops the dots that end a name, so no
+// name on the way to a file can end in one.
+const char *not_on_windows(const std::string &name)
+{
+	return name == "folder_ending_in_a_dot_then_short_name" ? "Windows drops the dot that ends a folder's name"
+								: nullptr;
+}
+
 class Report : public testing::TestWithParam<Case> {};
 
 TEST_P(Report, PrintsExactBytesAndStatus)
@@ -370,6 +378,8 @@ TEST_P(Report, PrintsExactBytesAndStatus)
 	Case c = GetParam();
 	if (under_dosbox() && not_on_dos(c.name) != nullptr)
 		GTEST_SKIP() << not_on_dos(c.name);
+	if (under_launcher() && !under_dosbox() && not_on_windows(c.name) != nullptr)
+		GTEST_SKIP() << not_on_windows(c.name);
 	if (c.build != nullptr)
 		c.build(c);
 	Outcome run = run_program(c.files, c.args, Output::pipe, c.folder);
