@@ -2,8 +2,9 @@
 // The rest of what differs is named here, so that this is the one place to
 // look: the entry point (report/main.cpp, or report/windows_main.cpp, which
 // takes UTF-16 arguments and defines open_log), the MS-DOS runtime, start-up
-// and launcher (dos/), the two cross-compilers' toolchain files
-// (cmake/mingw-w64.cmake, cmake/dos.cmake), the per-system lines of
+// and launcher (dos/), the cross-compilers' toolchain files
+// (cmake/windows-x64.cmake and cmake/windows-x86.cmake over
+// cmake/mingw-w64.cmake, and cmake/dos.cmake), the per-system lines of
 // report/CMakeLists.txt (wmain, and TOLVANER.EXE written from the linked
 // image) and the bundles for Windows and MS-DOS (cmake/bundle.cmake).
 //
