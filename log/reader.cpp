@@ -134,14 +134,76 @@ static int16_t field(int column, int width)
 	return field_value(line + column, width);
 }
 
+// The four bytes at p as one number whose lowest byte is p[0], on a
+// machine of either byte order: the one place where byte order matters, so
+// that no value below depends on it. The copy is one load on a machine
+// that loads from any address.
+static uint32_t four_bytes(const unsigned char *p)
+{
+	uint32_t word;
+	memcpy(&word, p, sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+	word = __builtin_bswap32(word);
+#endif
+	return word;
+}
+
+// A recorder line's two fields of four digits, side by side in one 64-bit
+// word, the first field's first digit in its lowest byte.
+[[maybe_unused]] static uint64_t two_fields(const unsigned char *first, const unsigned char *second)
+{
+	return four_bytes(first) | uint64_t{four_bytes(second)} << 32;
+}
+
+// Whether all eight bytes of fields are digits, 0x30 to 0x39: each has 3
+// as its high half, and keeps it with 6 added, which takes 0x3a to 0x3f
+// past it. Once the first test holds no byte is above 0x3f, so adding 6
+// carries into no other byte.
+[[maybe_unused]] static bool all_digits(uint64_t fields)
+{
+	const uint64_t high_halves = 0xf0f0f0f0f0f0f0f0, threes = 0x3030303030303030;
+	return (fields & high_halves) == threes && ((fields + 0x0606060606060606) & high_halves) == threes;
+}
+
+// The two fields' values, the first in the low 16 bits and the second in
+// bits 32 to 47: each digit times ten plus the next gives the pairs of
+// digits in bytes 0, 2, 4 and 6, each pair times a hundred plus the next
+// the two values. No byte passes 99 and no 16 bits pass 9999, so nothing
+// carries from one into the next.
+[[maybe_unused]] static uint64_t values_of_fields(uint64_t fields)
+{
+	uint64_t digits = fields - 0x3030303030303030;
+	uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ff;
+	return (pairs * 100 + (pairs >> 16)) & 0x0000ffff0000ffff;
+}
+
 // The value of the four digits at p, or -1 when one of the four is not a
-// digit.
-static int four_digits(const unsigned char *p)
+// digit: a byte at a time, as DOS reads them.
+static int four_digit_bytes(const unsigned char *p)
 {
 	unsigned d0 = digit(p[0]), d1 = digit(p[1]), d2 = digit(p[2]), d3 = digit(p[3]);
 	if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9)
 		return -1;
 	return static_cast<int>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+}
+
+// The values of the four-digit fields at first and second, into the two
+// ints; false when a byte of either is not a digit.
+static bool field_values(const unsigned char *first, const unsigned char *second, int *first_value, int *second_value)
+{
+	if constexpr (fields_by_the_word) {
+		uint64_t fields = two_fields(first, second);
+		if (!all_digits(fields))
+			return false;
+		uint64_t values = values_of_fields(fields);
+		*first_value = static_cast<int>(values & 0xffff);
+		*second_value = static_cast<int>(values >> 32);
+		return true;
+	} else {
+		*first_value = four_digit_bytes(first);
+		*second_value = four_digit_bytes(second);
+		return (*first_value | *second_value) >= 0;
+	}
 }
 
 // The recorder writes its test and error lines in one layout, "T nn ssss
@@ -158,15 +220,19 @@ static bool read_recorder_line()
 	// The longest such line with its line end: a test line and CR LF.
 	if (last_byte - p < 16)
 		return false;
-	int length, first, second;
-	if (p[0] == 'T' && p[1] == ' ' && (p[2] == ' ' || is_digit(p[2])) && is_digit(p[3]) && p[4] == ' ' &&
+	// The record's letter and the blank after it, then the two fields.
+	uint32_t start = four_bytes(p) & 0xffff;
+	int length;
+	const unsigned char *first_field, *second_field;
+	if (start == ('T' | ' ' << 8) && (p[2] == ' ' || is_digit(p[2])) && is_digit(p[3]) && p[4] == ' ' &&
 	    p[9] == ' ')
-		length = 14, first = four_digits(p + 5), second = four_digits(p + 10);
-	else if (p[0] == 'E' && p[1] == ' ' && p[6] == ' ')
-		length = 11, first = four_digits(p + 2), second = four_digits(p + 7);
+		length = 14, first_field = p + 5, second_field = p + 10;
+	else if (start == ('E' | ' ' << 8) && p[6] == ' ')
+		length = 11, first_field = p + 2, second_field = p + 7;
 	else
 		return false;
-	if ((first | second) < 0)
+	int first, second;
+	if (!field_values(first_field, second_field, &first, &second))
 		return false;
 	int line_end;
 	if (p[length] == carriage_return && p[length + 1] == line_feed)

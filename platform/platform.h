@@ -67,4 +67,22 @@ constexpr size_t log_block_size = 1 << 16;
 constexpr size_t output_block_size = 1 << 16;
 #endif
 
+// Whether the recorder's two fields are checked and valued eight bytes at
+// a time; DOS's 16-bit code pays more for that 64-bit arithmetic than it
+// saves, and reads them a byte at a time.
+#if defined(TOLVANER_MSDOS)
+constexpr bool fields_by_the_word = false;
+#else
+constexpr bool fields_by_the_word = true;
+#endif
+
+// The report's numbers below this come from a table of their text, four
+// bytes each: 40 KB of it would crowd DOS's one segment, where 0 to 99,
+// the numbers of nearly every row, take 400 bytes.
+#if defined(TOLVANER_MSDOS)
+constexpr int number_table_size = 100;
+#else
+constexpr int number_table_size = 10000;
+#endif
+
 #endif

@@ -91,30 +91,32 @@ static bool is_usual_row(int64_t seconds, int64_t errors, int64_t error_seconds)
 	       error_seconds >= 0 && error_seconds <= 9999;
 }
 
-// "%4d" of the numbers 0 to 99, the numbers of nearly every row.
-struct SmallNumbers {
-	char text[100][4];
+// "%4d" of the numbers 0 to number_table_size - 1: on DOS 0 to 99, the
+// numbers of nearly every row, elsewhere every number a usual row holds.
+struct NumberTable {
+	char text[number_table_size][4];
 };
 
-static constexpr SmallNumbers small_numbers_text()
+static constexpr NumberTable number_table_text()
 {
-	SmallNumbers numbers{};
-	for (int n = 0; n < 100; n++) {
-		numbers.text[n][0] = ' ';
-		numbers.text[n][1] = ' ';
-		numbers.text[n][2] = n < 10 ? ' ' : static_cast<char>('0' + n / 10);
-		numbers.text[n][3] = static_cast<char>('0' + n % 10);
+	NumberTable numbers{};
+	for (int n = 0; n < number_table_size; n++) {
+		int value = n;
+		for (int column = 3; column >= 0; column--) {
+			numbers.text[n][column] = value > 0 || column == 3 ? static_cast<char>('0' + value % 10) : ' ';
+			value /= 10;
+		}
 	}
 	return numbers;
 }
 
-static constexpr SmallNumbers small_numbers = small_numbers_text();
+static constexpr NumberTable number_table = number_table_text();
 
 // Writes value, 0 to 9999, over the four blanks that end just before end.
 static void put_four(char *end, int value)
 {
-	if (value < 100)
-		memcpy(end - 4, small_numbers.text[value], 4);
+	if (value < number_table_size)
+		memcpy(end - 4, number_table.text[value], 4);
 	else
 		put_digits(end, value);
 }
@@ -126,7 +128,7 @@ static void print_usual_row(int seconds, int errors, int error_seconds)
 	// 69, 74 and 79, where the line end starts.
 	char *out = output_room(usual_row_length);
 	memcpy(out, blank_row.bytes, usual_row_length);
-	memcpy(out, small_numbers.text[test_number] + 2, 2);
+	memcpy(out, number_table.text[test_number] + 2, 2);
 	// The marker's column and byte are chosen without a branch: whether a
 	// test took a minute is as good as random, and a wrong guess of such a
 	// branch costs more than the rest of the row.

@@ -47,8 +47,10 @@ const std::string error_line = "E 0120 0250";
 // and with, each byte that could change how the line reads.
 std::vector<std::string> near_misses(const std::string &line)
 {
-	// ':' is the byte just past '9'.
-	const std::string bytes("\r\n \t+-aT0:\x1a\xa5", 13);
+	// ':' and '?' lie just past '9' with the digits' high half; '/' just
+	// before '0'; 0x10, 0x20, 0x70 and 0xb0 are '0' with one bit of its
+	// high half flipped, '!' and 0x1f the neighbours of a blank.
+	const std::string bytes("\r\n \t+-aT09:?/!@\x1f\x10\x70\xb0\xb9\x1a\xa5", 22);
 	std::vector<std::string> lines;
 	for (size_t column = 0; column <= line.size(); column++) {
 		for (char b : bytes) {
