@@ -29,7 +29,7 @@ shm=/dev/shm/tolvaner-bench-$$
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j --target tolvaner generate_log >/dev/null
 mkdir -p "$data" "$shm"
-trap 'rm -rf "$shm" "$data"/*.prn "$data"/*.times' EXIT
+trap 'rm -rf "$shm" "$data"/*.prn "$data"/*.times "$data"/callgrind.out' EXIT
 for size in 5 40 200; do
 	[ -s "$data/log$size.exp" ] || "$build/bench/generate_log" "${size}000000" >"$data/log$size.exp"
 done
@@ -123,7 +123,18 @@ echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max o
 
 # Instructions do not drift with the machine's load, unlike seconds.
 tests5=$(grep -c '^T' "$data/log5.exp")
-instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/tolvaner" "$data/log5" 2>&1 >/dev/null |
-	awk '/Collected/ { print $NF }')
+instructions=$(valgrind --tool=callgrind --callgrind-out-file="$data/callgrind.out" "$build/tolvaner" "$data/log5" \
+	2>&1 >/dev/null | awk '/Collected/ { print $NF }')
 echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
 	"$(awk -v i="$instructions" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }') per test"
+# Split between reading the log (read_record, which the rows' loop calls)
+# and laying down the rows (print_test_rows itself), each function's own
+# instructions, so that a change shows which half it moved.
+own_instructions() {
+	callgrind_annotate --inclusive=no "$data/callgrind.out" 2>/dev/null |
+		awk -v f="$1" 'index($0, ":" f "(") { gsub(",", "", $1); print $1; exit }'
+}
+read_part=$(own_instructions read_record)
+rows_part=$(own_instructions print_test_rows)
+echo "of which reading the log (read_record) $(awk -v i="$read_part" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }')" \
+	"per test, laying down the rows (print_test_rows) $(awk -v i="$rows_part" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }')"
