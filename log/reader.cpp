@@ -148,6 +148,10 @@ static uint32_t four_bytes(const unsigned char *p)
 	return word;
 }
 
+// The fields are read eight bytes at a time or, on DOS, a byte at a time
+// (fields_by_the_word); the helpers of the way a system does not take are
+// compiled there all the same, and marked maybe_unused for it.
+
 // A recorder line's two fields of four digits, side by side in one 64-bit
 // word, the first field's first digit in its lowest byte.
 [[maybe_unused]] static uint64_t two_fields(const unsigned char *first, const unsigned char *second)
@@ -179,7 +183,7 @@ static uint32_t four_bytes(const unsigned char *p)
 
 // The value of the four digits at p, or -1 when one of the four is not a
 // digit: a byte at a time, as DOS reads them.
-static int four_digit_bytes(const unsigned char *p)
+[[maybe_unused]] static int four_digit_bytes(const unsigned char *p)
 {
 	unsigned d0 = digit(p[0]), d1 = digit(p[1]), d2 = digit(p[2]), d3 = digit(p[3]);
 	if (d0 > 9 || d1 > 9 || d2 > 9 || d3 > 9)
