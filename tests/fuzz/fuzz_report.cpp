@@ -49,7 +49,8 @@ struct Run {
 };
 
 // The report and status of the log at path. The report goes to a stream in
-// memory, which glibc lets stdout be.
+// memory, which glibc lets stdout be for the run; stdout is given back
+// after it.
 static Run run(bool fast_paths)
 {
 	in_place_decoding = fast_paths;
@@ -59,6 +60,7 @@ static Run run(bool fast_paths)
 	FILE *memory = open_memstream(&bytes, &size);
 	if (memory == nullptr)
 		abort();
+	FILE *standard_output = stdout;
 	stdout = memory;
 
 	start_run();
@@ -71,6 +73,7 @@ static Run run(bool fast_paths)
 		print_totals();
 		flush_output();
 	}
+	stdout = standard_output;
 	if (fclose(memory) != 0)
 		abort();
 	Run result{std::string(bytes, size), run_status};
