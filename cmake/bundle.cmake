@@ -60,14 +60,21 @@ add_custom_command(OUTPUT ${bundle_dir}/${sample_name}
 	DEPENDS ${PROJECT_SOURCE_DIR}/examples/run3.exp)
 list(TRANSFORM bundle_files PREPEND ${bundle_dir}/ OUTPUT_VARIABLE bundle_paths)
 
-set(date_files chmod 644 ${bundle_files} COMMAND touch -d @${TOLVANER_SOURCE_DATE_EPOCH} ${bundle_files})
+# The files' modes and dates are set once, when any of them has changed,
+# before the zip and the image take them.
+set(dated ${bundle_dir}/dated.stamp)
+add_custom_command(OUTPUT ${dated}
+	COMMAND chmod 644 ${bundle_files}
+	COMMAND touch -d @${TOLVANER_SOURCE_DATE_EPOCH} ${bundle_files}
+	COMMAND ${CMAKE_COMMAND} -E touch ${dated}
+	DEPENDS ${bundle_paths}
+	WORKING_DIRECTORY ${bundle_dir})
 set(packages ${PROJECT_BINARY_DIR}/${bundle_name}.zip)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${bundle_name}.zip
 	COMMAND ${CMAKE_COMMAND} -E rm -f ${PROJECT_BINARY_DIR}/${bundle_name}.zip
-	COMMAND ${date_files}
 	# -X: no owner and no extra times; -D: no entries for folders.
 	COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -q -X -D ${PROJECT_BINARY_DIR}/${bundle_name}.zip ${bundle_files}
-	DEPENDS ${bundle_paths}
+	DEPENDS ${dated}
 	WORKING_DIRECTORY ${bundle_dir}
 	COMMENT "Writing ${bundle_name}.zip")
 if(TOLVANER_MSDOS)
@@ -79,10 +86,9 @@ if(TOLVANER_MSDOS)
 		SOURCE_DATE_EPOCH=${TOLVANER_SOURCE_DATE_EPOCH})
 	add_custom_command(OUTPUT ${image}
 		COMMAND ${CMAKE_COMMAND} -E rm -f ${image}
-		COMMAND ${date_files}
 		COMMAND ${mtools_env} mformat -i ${image} -C -f 1440 -v TOLVANER -N 19870101 ::
 		COMMAND ${mtools_env} mcopy -i ${image} -m ${bundle_files} ::
-		DEPENDS ${bundle_paths}
+		DEPENDS ${dated}
 		WORKING_DIRECTORY ${bundle_dir}
 		COMMENT "Writing ${bundle_name}.img, a 1.44 MB floppy")
 	list(APPEND packages ${image})
