@@ -129,10 +129,12 @@ echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
 	"$(awk -v i="$instructions" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }') per test"
 # Split between reading the log (read_record, which the rows' loop calls)
 # and laying down the rows (print_test_rows itself), each function's own
-# instructions, so that a change shows which half it moved.
+# instructions, so that a change shows which half it moved. awk reads to
+# the end: leaving at the first match would kill callgrind_annotate with
+# SIGPIPE, which pipefail turns into the bench's failure.
 own_instructions() {
 	callgrind_annotate --inclusive=no "$data/callgrind.out" 2>/dev/null |
-		awk -v f="$1" 'index($0, ":" f "(") { gsub(",", "", $1); print $1; exit }'
+		awk -v f="$1" '!found && index($0, ":" f "(") { gsub(",", "", $1); print $1; found = 1 }'
 }
 read_part=$(own_instructions read_record)
 rows_part=$(own_instructions print_test_rows)
