@@ -218,46 +218,79 @@ static bool field_values(const unsigned char *first, const unsigned char *second
 // or zero byte and is shorter than the buffer, so read_line would store the
 // very same characters and field_value read the same numbers from them.
 // Every other line goes to read_line.
+
+// The longest recorder line with its line end: a test line and CR LF. A
+// line is only taken in place with this much of the block left.
+constexpr int recorder_line_room = 16;
+
+// The length of the line end at p, CR LF or LF; 0 for any other bytes.
+static int line_end_at(const unsigned char *p)
+{
+	if (p[0] == carriage_return && p[1] == line_feed)
+		return 2;
+	return p[0] == line_feed ? 1 : 0;
+}
+
+// The length, line end included, of the recorder's error line at p, and
+// its two values into start and end; 0 for any other line.
+static inline int error_line(const unsigned char *p, int *start, int *end)
+{
+	if ((four_bytes(p) & 0xffff) != ('E' | ' ' << 8) || p[6] != ' ' || !field_values(p + 2, p + 7, start, end))
+		return 0;
+	int line_end = line_end_at(p + 11);
+	return line_end == 0 ? 0 : 11 + line_end;
+}
+
+// The same for the recorder's test line, with its number into number.
+static int test_line(const unsigned char *p, int *number, int *start, int *end)
+{
+	if ((four_bytes(p) & 0xffff) != ('T' | ' ' << 8) || !(p[2] == ' ' || is_digit(p[2])) || !is_digit(p[3]) ||
+	    p[4] != ' ' || p[9] != ' ' || !field_values(p + 5, p + 10, start, end))
+		return 0;
+	int line_end = line_end_at(p + 14);
+	if (line_end == 0)
+		return 0;
+	*number = static_cast<int>(p[2] == ' ' ? digit(p[3]) : digit(p[2]) * 10 + digit(p[3]));
+	return 14 + line_end;
+}
+
 static bool read_recorder_line()
 {
 	const unsigned char *p = next_byte;
-	// The longest such line with its line end: a test line and CR LF.
-	if (last_byte - p < 16)
+	if (last_byte - p < recorder_line_room)
 		return false;
-	// The record's letter and the blank after it, then the two fields.
-	uint32_t start = four_bytes(p) & 0xffff;
-	int length;
-	const unsigned char *first_field, *second_field;
-	if (start == ('T' | ' ' << 8) && (p[2] == ' ' || is_digit(p[2])) && is_digit(p[3]) && p[4] == ' ' &&
-	    p[9] == ' ')
-		length = 14, first_field = p + 5, second_field = p + 10;
-	else if (start == ('E' | ' ' << 8) && p[6] == ' ')
-		length = 11, first_field = p + 2, second_field = p + 7;
-	else
-		return false;
-	int first, second;
-	if (!field_values(first_field, second_field, &first, &second))
-		return false;
-	int line_end;
-	if (p[length] == carriage_return && p[length + 1] == line_feed)
-		line_end = 2;
-	else if (p[length] == line_feed)
-		line_end = 1;
-	else
-		return false;
-
-	if (length == 14) {
-		unsigned number = p[2] == ' ' ? digit(p[3]) : digit(p[2]) * 10 + digit(p[3]);
+	int number, start, end, length;
+	if ((length = test_line(p, &number, &start, &end)) != 0) {
 		test_number = static_cast<int16_t>(number);
-		test_start = static_cast<int16_t>(first);
-		test_end = static_cast<int16_t>(second);
+		test_start = static_cast<int16_t>(start);
+		test_end = static_cast<int16_t>(end);
+	} else if ((length = error_line(p, &start, &end)) != 0) {
+		error_start = static_cast<int16_t>(start);
+		error_end = static_cast<int16_t>(end);
 	} else {
-		error_start = static_cast<int16_t>(first);
-		error_end = static_cast<int16_t>(second);
+		return false;
 	}
 	record_type = static_cast<char>(p[0]);
-	next_byte = p + length + line_end;
+	next_byte = p + length;
 	return true;
+}
+
+void sum_error_lines(int64_t *count, int64_t *time)
+{
+	const unsigned char *p = next_byte;
+	int start, end, length;
+	// Once a test, at its test line, this is all there is to do.
+	if (!in_place_decoding || last_byte - p < recorder_line_room || (length = error_line(p, &start, &end)) == 0)
+		return;
+	int64_t errors = *count, error_time = *time;
+	do {
+		errors++;
+		error_time += end - start;
+		p += length;
+	} while (last_byte - p >= recorder_line_room && (length = error_line(p, &start, &end)) != 0);
+	next_byte = p;
+	*count = errors;
+	*time = error_time;
 }
 
 int read_record()

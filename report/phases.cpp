@@ -177,7 +177,12 @@ void print_test_rows()
 	int64_t test_errors = 0;
 	int64_t test_error_time = 0;
 
-	while (read_record()) {
+	for (;;) {
+		// Most lines of a log are the recorder's error lines, summed here
+		// without a record of their own.
+		sum_error_lines(&test_errors, &test_error_time);
+		if (!read_record())
+			break;
 		switch (record_type) {
 		case 'E':
 			test_errors++;

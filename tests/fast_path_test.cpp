@@ -142,19 +142,54 @@ TEST(InPlace, LinesAcrossTheBlockEndReadAsTheGeneralReaderReadsThem)
 }
 
 // The rows that print_test_rows prints for the records of bytes, the usual
-// ones laid down whole or not.
-std::string rows_of(const std::string &bytes, bool whole)
+// ones laid down whole or not, and the recorder's lines decoded in place or
+// not; then the three sums, the error time in hundredths, which no rounding
+// hides.
+std::string rows_of(const std::string &bytes, bool whole, bool in_place = true)
 {
 	whole_row_printing = whole;
+	in_place_decoding = in_place;
 	log_file = open_stream(bytes);
 	start_reading();
 	output_used = 0;
+	total_time = total_errors = total_error_time = 0;
 	print_test_rows();
 	std::string rows(output_buffer, output_used);
+	rows += "sums " + std::to_string(total_time) + " " + std::to_string(total_errors) + " " +
+		std::to_string(total_error_time) + "\n";
 	output_used = 0;
 	fclose(log_file);
 	whole_row_printing = true;
+	in_place_decoding = true;
 	return rows;
+}
+
+// The rows' loop passes over runs of the recorder's error lines in place;
+// a run ends at any other line, a near miss among them, and at the block's
+// end, and its errors count as the general reader counts them.
+TEST(InPlace, RunsOfErrorLinesSumAsTheGeneralReaderSumsThem)
+{
+	std::vector<std::string> lines = near_misses(error_line);
+	lines.push_back(error_line);
+	lines.push_back(test_line);
+	for (const std::string &variant : lines)
+		for (const char *line_end : {"\r\n", "\n"}) {
+			std::string log = "E 0001 0003\r\nE 0010 0017\n" + variant + line_end +
+					  "E 0100 0200\r\nT  1 0000 0100\r\nE 1000 3000\nT  2 0000 0100\r\n";
+			ASSERT_EQ(rows_of(log, true, true), rows_of(log, true, false))
+				<< "line \"" << variant << "\", line end of " << strlen(line_end);
+		}
+	for (const char *line_end : {"\r\n", "\n"})
+		// A run of error lines whose times differ, across the block's end
+		// at every shift.
+		for (size_t before_end = 0; before_end <= 30; before_end++) {
+			std::string log = "H " + std::string(log_block_size - before_end - 3, 'p') + "\n";
+			for (int e = 1; e <= 5; e++)
+				log += "E 0000 000" + std::to_string(e) + line_end;
+			log += "T  1 0000 0100\r\n";
+			ASSERT_EQ(rows_of(log, true, true), rows_of(log, true, false))
+				<< "the run starting " << before_end << " bytes before the block's end";
+		}
 }
 
 TEST(WholeRows, UsualRowsAndTheirEdgesPrintAsPieceByPiece)
