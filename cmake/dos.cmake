@@ -7,8 +7,10 @@ set(TOLVANER_MSDOS TRUE)
 
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_COMPILER_TARGET i386-unknown-none-code16)
+# Each function has a section of its own, so that the linker's
+# --gc-sections drops those that the DOS build never calls.
 set(CMAKE_CXX_FLAGS_INIT "-march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
--fno-unwind-tables -fno-stack-protector -fno-pic -fno-threadsafe-statics -nostdinc -nostdinc++ \
+-fno-unwind-tables -fno-stack-protector -ffunction-sections -fno-pic -fno-threadsafe-statics -nostdinc -nostdinc++ \
 -isystem ${CMAKE_CURRENT_LIST_DIR}/../dos/include -DTOLVANER_MSDOS")
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
 # The compiler can check itself only by building a library: a program needs

@@ -76,6 +76,16 @@ constexpr bool fields_by_the_word = false;
 constexpr bool fields_by_the_word = true;
 #endif
 
+// Whether the rows' loop has the reader pass over each run of the
+// recorder's error lines in a loop of its own (sum_error_lines). In DOS's
+// 16-bit code that loop, with its 64-bit sums, is no faster than a record a
+// line and takes 1.3 KB more.
+#if defined(TOLVANER_MSDOS)
+constexpr bool error_runs_summed = false;
+#else
+constexpr bool error_runs_summed = true;
+#endif
+
 // The report's numbers below this come from a table of their text, four
 // bytes each: 40 KB of it would crowd DOS's one segment, where 0 to 99,
 // the numbers of nearly every row, take 400 bytes.

@@ -180,7 +180,8 @@ void print_test_rows()
 	for (;;) {
 		// Most lines of a log are the recorder's error lines, summed here
 		// without a record of their own.
-		sum_error_lines(&test_errors, &test_error_time);
+		if constexpr (error_runs_summed)
+			sum_error_lines(&test_errors, &test_error_time);
 		if (!read_record())
 			break;
 		switch (record_type) {
