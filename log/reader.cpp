@@ -232,7 +232,8 @@ static int line_end_at(const unsigned char *p)
 }
 
 // The length, line end included, of the recorder's error line at p, and
-// its two values into start and end; 0 for any other line.
+// its two values into start and end; 0 for any other line. Inline: most
+// lines of a log pass through it in sum_error_lines' loop.
 static inline int error_line(const unsigned char *p, int *start, int *end)
 {
 	if ((four_bytes(p) & 0xffff) != ('E' | ' ' << 8) || p[6] != ' ' || !field_values(p + 2, p + 7, start, end))
@@ -277,17 +278,16 @@ static bool read_recorder_line()
 
 void sum_error_lines(int64_t *count, int64_t *time)
 {
-	const unsigned char *p = next_byte;
-	int start, end, length;
-	// Once a test, at its test line, this is all there is to do.
-	if (!in_place_decoding || last_byte - p < recorder_line_room || (length = error_line(p, &start, &end)) == 0)
+	if (!in_place_decoding)
 		return;
+	const unsigned char *p = next_byte;
 	int64_t errors = *count, error_time = *time;
-	do {
+	int start, end, length;
+	while (last_byte - p >= recorder_line_room && (length = error_line(p, &start, &end)) != 0) {
 		errors++;
 		error_time += end - start;
 		p += length;
-	} while (last_byte - p >= recorder_line_room && (length = error_line(p, &start, &end)) != 0);
+	}
 	next_byte = p;
 	*count = errors;
 	*time = error_time;
