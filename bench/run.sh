@@ -127,20 +127,17 @@ instructions=$(valgrind --tool=callgrind --callgrind-out-file="$data/callgrind.o
 	2>&1 >/dev/null | awk '/Collected/ { print $NF }')
 echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
 	"$(awk -v i="$instructions" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }') per test"
-# Split between reading the log (read_record, and sum_error_lines for the
-# runs of error lines, both of which the rows' loop calls) and laying down
-# the rows (print_test_rows itself), each function's own instructions, so
-# that a change shows which half it moved. awk reads to the end: leaving at
-# the first match would kill callgrind_annotate with SIGPIPE, which
-# pipefail turns into the bench's failure.
+# Split between reading the log (read_record, which the rows' loop calls)
+# and laying down the rows (print_test_rows itself), each function's own
+# instructions, so that a change shows which half it moved. awk reads to
+# the end: leaving at the first match would kill callgrind_annotate with
+# SIGPIPE, which pipefail turns into the bench's failure.
 own_instructions() {
 	callgrind_annotate --inclusive=no "$data/callgrind.out" 2>/dev/null |
 		awk -v f="$1" '!found && index($0, ":" f "(") { gsub(",", "", $1); print $1; found = 1 }'
 }
 per_test() { awk -v i="$1" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }'; }
 records_part=$(own_instructions read_record)
-runs_part=$(own_instructions sum_error_lines)
 rows_part=$(own_instructions print_test_rows)
-echo "of which reading the log $(per_test $((records_part + ${runs_part:-0})))" \
-	"(read_record $(per_test "$records_part"), sum_error_lines $(per_test "${runs_part:-0}"))" \
-	"per test, laying down the rows (print_test_rows) $(per_test "$rows_part")"
+echo "of which reading the log (read_record) $(per_test "$records_part") per test," \
+	"laying down the rows (print_test_rows) $(per_test "$rows_part")"

@@ -60,11 +60,4 @@ int16_t field_value(const char *text, int width);
 // failed; 1 otherwise.
 int read_record();
 
-// Passes over the error lines that come next in the recorder's own layout
-// ("E ssss eeee"), adding one to count and each one's time to time, and
-// stops before any other line. The current record is left as it was. It
-// takes only lines that in-place decoding would (see in_place_decoding),
-// and none when that is off; read_record reads every line it leaves.
-void sum_error_lines(int64_t *count, int64_t *time);
-
 #endif

@@ -142,9 +142,8 @@ static uint32_t four_bytes(const unsigned char *p)
 {
 	uint32_t word;
 	memcpy(&word, p, sizeof word);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-	word = __builtin_bswap32(word);
-#endif
+	if constexpr (big_endian)
+		word = __builtin_bswap32(word);
 	return word;
 }
 
@@ -232,9 +231,8 @@ static int line_end_at(const unsigned char *p)
 }
 
 // The length, line end included, of the recorder's error line at p, and
-// its two values into start and end; 0 for any other line. Inline: most
-// lines of a log pass through it in sum_error_lines' loop.
-static inline int error_line(const unsigned char *p, int *start, int *end)
+// its two values into start and end; 0 for any other line.
+static int error_line(const unsigned char *p, int *start, int *end)
 {
 	if ((four_bytes(p) & 0xffff) != ('E' | ' ' << 8) || p[6] != ' ' || !field_values(p + 2, p + 7, start, end))
 		return 0;
@@ -274,23 +272,6 @@ static bool read_recorder_line()
 	record_type = static_cast<char>(p[0]);
 	next_byte = p + length;
 	return true;
-}
-
-void sum_error_lines(int64_t *count, int64_t *time)
-{
-	if (!in_place_decoding)
-		return;
-	const unsigned char *p = next_byte;
-	int64_t errors = *count, error_time = *time;
-	int start, end, length;
-	while (last_byte - p >= recorder_line_room && (length = error_line(p, &start, &end)) != 0) {
-		errors++;
-		error_time += end - start;
-		p += length;
-	}
-	next_byte = p;
-	*count = errors;
-	*time = error_time;
 }
 
 int read_record()

@@ -69,30 +69,21 @@ constexpr size_t output_block_size = 1 << 16;
 
 // Whether the recorder's two fields are checked and valued eight bytes at
 // a time; DOS's 16-bit code pays more for that 64-bit arithmetic than it
-// saves, and reads them a byte at a time.
-#if defined(TOLVANER_MSDOS)
+// saves, and reads them a byte at a time. The tests build DOS's way for
+// the host too (TOLVANER_FIELDS_BY_THE_BYTE).
+#if defined(TOLVANER_MSDOS) || defined(TOLVANER_FIELDS_BY_THE_BYTE)
 constexpr bool fields_by_the_word = false;
 #else
 constexpr bool fields_by_the_word = true;
 #endif
 
-// Whether the rows' loop has the reader pass over each run of the
-// recorder's error lines in a loop of its own (sum_error_lines). In DOS's
-// 16-bit code that loop, with its 64-bit sums, is no faster than a record a
-// line and takes 1.3 KB more.
-#if defined(TOLVANER_MSDOS)
-constexpr bool error_runs_summed = false;
+// Whether a word's first byte in memory is its highest, as on s390x: the
+// reader's fields, loaded four bytes at a time, are then turned around so
+// that their first byte is the lowest on every machine.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool big_endian = true;
 #else
-constexpr bool error_runs_summed = true;
-#endif
-
-// The report's numbers below this come from a table of their text, four
-// bytes each: 40 KB of it would crowd DOS's one segment, where 0 to 99,
-// the numbers of nearly every row, take 400 bytes.
-#if defined(TOLVANER_MSDOS)
-constexpr int number_table_size = 100;
-#else
-constexpr int number_table_size = 10000;
+constexpr bool big_endian = false;
 #endif
 
 #endif

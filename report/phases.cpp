@@ -47,20 +47,9 @@ void print_heading(const char *title)
 	print_text(" time errs time\n");
 }
 
-// Writes the digits of value, 0 or more, over the blanks that end just
-// before end.
-static void put_digits(char *end, int value)
-{
-	while (value >= 10) {
-		*--end = static_cast<char>('0' + value % 10);
-		value /= 10;
-	}
-	*--end = static_cast<char>('0' + value);
-}
-
-// Nearly every row has a test number of 0 to 99 and three numbers of 0 to
-// 9999, so it is exactly usual_row_length bytes long: "nn|", the chart, and
-// " tttt eeee ssss" and CR LF. Such a row is laid down in place, over
+// Nearly every row has a test number of 0 to 99 and three small numbers of
+// 0 or more, so it is exactly usual_row_length bytes long: "nn|", the
+// chart, and " tttt eeee ssss" and CR LF. Such a row is laid down in place, over
 // blanks; print_test_row prints any row, this one included, piece by piece.
 constexpr size_t usual_row_length = 3 + 61 + 15 + 2;
 
@@ -83,16 +72,20 @@ static constexpr Row blank_row_bytes()
 
 static constexpr Row blank_row = blank_row_bytes();
 
-// A test's seconds need no upper bound here: its fields are -999 to 9999,
-// so it lasts at most 110 s. The error count and seconds have no such bound.
+// A usual row's numbers come from a table of their text. A test's time is
+// at most 110 s (its fields are -999 to 9999), and its error count and
+// error time are nearly always below that; a larger table saves no
+// instructions, and 256 entries take 1 KB, little even in DOS's one
+// segment of 64 KiB.
+constexpr int number_table_size = 256;
+
 static bool is_usual_row(int64_t seconds, int64_t errors, int64_t error_seconds)
 {
-	return test_number >= 0 && test_number <= 99 && seconds >= 0 && errors >= 0 && errors <= 9999 &&
-	       error_seconds >= 0 && error_seconds <= 9999;
+	return test_number >= 0 && test_number <= 99 && seconds >= 0 && seconds < number_table_size && errors >= 0 &&
+	       errors < number_table_size && error_seconds >= 0 && error_seconds < number_table_size;
 }
 
-// "%4d" of the numbers 0 to number_table_size - 1: on DOS 0 to 99, the
-// numbers of nearly every row, elsewhere every number a usual row holds.
+// "%4d" of the numbers 0 to number_table_size - 1.
 struct NumberTable {
 	char text[number_table_size][4];
 };
@@ -112,13 +105,11 @@ static constexpr NumberTable number_table_text()
 
 static constexpr NumberTable number_table = number_table_text();
 
-// Writes value, 0 to 9999, over the four blanks that end just before end.
+// Writes value, 0 to number_table_size - 1, over the four blanks that end
+// just before end.
 static void put_four(char *end, int value)
 {
-	if (value < number_table_size)
-		memcpy(end - 4, number_table.text[value], 4);
-	else
-		put_digits(end, value);
+	memcpy(end - 4, number_table.text[value], 4);
 }
 
 static void print_usual_row(int seconds, int errors, int error_seconds)
@@ -178,10 +169,6 @@ void print_test_rows()
 	int64_t test_error_time = 0;
 
 	for (;;) {
-		// Most lines of a log are the recorder's error lines, summed here
-		// without a record of their own.
-		if constexpr (error_runs_summed)
-			sum_error_lines(&test_errors, &test_error_time);
 		if (!read_record())
 			break;
 		switch (record_type) {

@@ -85,6 +85,11 @@ TEST(InPlace, RecorderLinesAndTheirNearMissesReadAsTheGeneralReaderReadsThem)
 	for (const std::string &line : {test_line, short_number_test_line, error_line}) {
 		std::vector<std::string> lines = near_misses(line);
 		lines.push_back(line);
+		// Near misses of the line end itself: a CR, then any byte below a
+		// line feed or just above it in place of the line feed.
+		for (int b = 0; b <= 0x0e; b++)
+			if (b != '\n')
+				lines.push_back(line + "\r" + static_cast<char>(b));
 		lines.push_back(line + std::string(79 - line.size(), 'x'));
 		lines.push_back(line + std::string(80 - line.size(), 'x'));
 		// Longer than the buffer with a CR in it: cut after 79 characters,
@@ -164,9 +169,9 @@ std::string rows_of(const std::string &bytes, bool whole, bool in_place = true)
 	return rows;
 }
 
-// The rows' loop passes over runs of the recorder's error lines in place;
-// a run ends at any other line, a near miss among them, and at the block's
-// end, and its errors count as the general reader counts them.
+// Runs of the recorder's error lines, decoded in place, count as the
+// general reader counts them, up to any other line, a near miss among
+// them, and across the block's end.
 TEST(InPlace, RunsOfErrorLinesSumAsTheGeneralReaderSumsThem)
 {
 	std::vector<std::string> lines = near_misses(error_line);
@@ -202,13 +207,16 @@ TEST(WholeRows, UsualRowsAndTheirEdgesPrintAsPieceByPiece)
 		for (const char *end :
 		     {"0000", "0049", "0050", "0949", "0950", "5949", "5950", "9849", "9850", "9999", "-150"})
 			log += std::string("T ") + number + " 0000 " + end + "\r\n";
-	for (int errors : {1, 9, 10, 99, 100, 101, 9999, 10000})
+	for (int errors : {1, 9, 10, 99, 100, 101, 255, 256, 9999, 10000})
 		for (const char *length : {"0049", "0050", "0949", "0950", "9850", "9999"}) {
 			for (int e = 0; e < errors; e++)
 				log += std::string("E 0000 ") + length + "\r\n";
 			log += "T  5 0000 0100\r\n";
 		}
 	log += "E 0150 0000\r\nT  6 0000 0100\r\n";
+	// Error times of 255 and 256 s: the edge of the numbers' table.
+	for (const char *last : {"5551", "5552"})
+		log += std::string("E 0000 9999\r\nE 0000 9999\r\nE 0000 ") + last + "\r\nT  7 0000 0100\r\n";
 	EXPECT_EQ(rows_of(log, true), rows_of(log, false));
 }
 

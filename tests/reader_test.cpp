@@ -212,7 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
 			FieldCase{"two_signs", "+-1 ", 4, 0}, FieldCase{"all_blank", "    ", 4, 0},
 			FieldCase{"leading_zeros", "0012", 4, 12}, FieldCase{"width_2", " 7", 2, 7},
 			FieldCase{"width_2_negative", "-7", 2, -7}, FieldCase{"zero_byte_ends", "1\0009 ", 4, 1},
-			FieldCase{"colon_after_nine_ends", "12:4", 4, 12}),
+			FieldCase{"colon_after_nine_ends", "12:4", 4, 12},
+			// Bytes just below a sign, and control bytes and bytes of 0x80 and
+			// above, none of them white space, before the digits: no number.
+			FieldCase{"hash_before_digits", "#100", 4, 0}, FieldCase{"comma_before_digits", ",100", 4, 0},
+			FieldCase{"zero_byte_before_digits", "\000100", 4, 0},
+			FieldCase{"control_byte_before_digits", "\001100", 4, 0},
+			FieldCase{"escape_before_digits", "\033100", 4, 0},
+			FieldCase{"unit_separator_before_digits", "\037100", 4, 0},
+			FieldCase{"byte_0x80_before_digits", "\200100", 4, 0},
+			FieldCase{"byte_0xa0_before_digits", "\240100", 4, 0},
+			FieldCase{"byte_0xff_before_digits", "\377100", 4, 0}),
 	case_name<FieldCase>);
 
 // Reads the records of bytes in order through read_record.

@@ -187,6 +187,21 @@ void build_ctrl_z_before_more_blocks(Case &c)
 	c.files = {{"z.exp", log}};
 }
 
+// Error counts and error times of three and four digits that start with a
+// 9, past the numbers' table: 950 errors of 10 s, 95 of them, and 9.
+void build_numbers_starting_with_nine(Case &c)
+{
+	std::string log = "H\r\n";
+	for (int errors : {950, 95, 9}) {
+		for (int e = 0; e < errors; e++)
+			log += "E 0000 1000\r\n";
+		log += "T  1 0000 0100\r\n";
+	}
+	c.files = {{"n.exp", log}};
+	c.out = heading("") + " 1|" + marked(1) + "    1  950 9500\r\n" + " 1|" + marked(1) + "    1   95  950\r\n" +
+		" 1|" + marked(1) + "    1    9   90\r\n" + totals("    3 1054 10540");
+}
+
 void PrintTo(const Case &c, std::ostream *os)
 {
 	*os << c.name;
@@ -239,9 +254,11 @@ std::vector<Case> cases()
 		{"exact_totals_past_32_bits", {}, {"big"}, "", 0, build_many_tests},
 		{"numbers_as_wide_as_a_power_of_ten", {}, {"p"}, "", 0, build_powers_of_ten},
 		{"negative_total_as_wide_as_its_column", {}, {"m"}, "", 0, build_minus_1000},
+		{"numbers_starting_with_nine", {}, {"n"}, "", 0, build_numbers_starting_with_nine},
 
 		// Name completion and the command line.
 		{"name_with_extension_given", {{"run3.exp", run3}}, {"run3.exp"}, run3_report, 0},
+		{"empty_argument_reads_dot_exp", {{".exp", run3}}, {""}, run3_report, 0},
 		{"further_arguments_ignored", {{"run3.exp", run3}}, {"run3", "other", "-x"}, run3_report, 0},
 		{"no_argument", {{"run3.exp", run3}}, {}, "", 1},
 		{"other_three_letter_extension_kept", {{"run7.dat", run3}}, {"run7.dat"}, run3_report, 0},
@@ -348,6 +365,7 @@ const char *not_on_dos(const std::string &name)
 		{"short_name_gets_exp", "a DOS file name has one dot"},
 		{"folder_then_two_letter_extension", "a DOS file name has one dot"},
 		{"name_that_is_only_an_extension", "a DOS file name has a name before its dot"},
+		{"empty_argument_reads_dot_exp", "a DOS command tail cannot hold an empty argument"},
 		{"folder_then_dot_and_three", "a DOS file name has a name before its dot"},
 		{"folder_ending_in_a_dot_then_short_name", "a DOS folder's name does not end in a dot"},
 		{"reader_of_pipe_gone", "a DOS pipe is a file, whose reader never goes"},

@@ -4,7 +4,8 @@
 // own lines: near misses of the test and error lines, mixed line ends,
 // lines about the buffer's length and far longer, empty lines, other
 // record types, signed and blank fields, header texts with bytes above
-// 0x7F, and sizes from a few bytes to a few read blocks. The builds for
+// 0x7F, tests with hundreds of errors, and sizes from a few bytes to a few
+// read blocks. The builds for
 // the different systems must print the same report of each.
 #include <algorithm>
 #include <cstdint>
@@ -184,8 +185,17 @@ std::string make_log()
 	int size_class = below(10);
 	int lines = size_class < 6 ? below(40) : size_class < 9 ? below(2000) : 3000 + below(12000);
 	std::string log = first_line() + line_end();
-	for (int i = 0; i < lines; i++)
-		log += body_line() + line_end();
+	// Now and then a test with 900 to 999 or 90 to 99 errors of 10 s:
+	// counts and error times of three and four digits that start with a 9,
+	// which a usual row takes from no table.
+	int many_errors_at = one_in(8) ? below(lines + 1) : -1;
+	for (int i = 0; i <= lines; i++) {
+		if (i == many_errors_at)
+			for (int n = one_in(2) ? 900 + below(100) : 90 + below(10); n > 0; n--)
+				log += "E 0000 1000" + line_end();
+		if (i < lines)
+			log += body_line() + line_end();
+	}
 	if (one_in(4))
 		for (int n = 1 + below(3); n > 0; n--)
 			log += error_line() + line_end();
