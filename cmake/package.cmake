@@ -21,10 +21,9 @@ endif()
 # The Debian package, gzip'd man page and all, as policy wants.
 
 # The packager sets the maintainer, who also signs the changelog:
-# cmake -DCPACK_PACKAGE_CONTACT="Name <address>".
-if(NOT CPACK_PACKAGE_CONTACT)
-	set(CPACK_PACKAGE_CONTACT "the tolvaner developers <tolvaner@localhost>")
-endif()
+# cmake -DTOLVANER_MAINTAINER="Name <address>", which the release passes
+# on to its Linux build.
+set(CPACK_PACKAGE_CONTACT "${TOLVANER_MAINTAINER}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
 
 # The copyright file holds the licence, each blank line of it written as
@@ -51,6 +50,8 @@ else()
 	install(FILES ${PROJECT_BINARY_DIR}/man/tolvaner.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The sample log, where Debian keeps a package's examples.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/run3.exp DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME tolvaner)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

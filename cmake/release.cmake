@@ -20,6 +20,9 @@ function(release_build system toolchain)
 		list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${toolchain})
 	endif()
 	set(built ${ARGN})
+	if(NOT toolchain)
+		list(APPEND args "-DTOLVANER_MAINTAINER=${TOLVANER_MAINTAINER}")
+	endif()
 	list(TRANSFORM built PREPEND ${PROJECT_BINARY_DIR}/${system}/)
 	ExternalProject_Add(${system}
 		SOURCE_DIR ${PROJECT_SOURCE_DIR}
