@@ -11,7 +11,7 @@ set(CMAKE_CXX_COMPILER_TARGET i386-unknown-none-code16)
 # --gc-sections drops those that the DOS build never calls.
 set(CMAKE_CXX_FLAGS_INIT "-march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
 -fno-unwind-tables -fno-stack-protector -ffunction-sections -fno-pic -fno-threadsafe-statics -nostdinc -nostdinc++ \
--isystem ${CMAKE_CURRENT_LIST_DIR}/../dos/include -DTOLVANER_MSDOS")
+-isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_MSDOS")
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
 # The compiler can check itself only by building a library: a program needs
 # the runtime that this project builds.

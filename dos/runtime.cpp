@@ -1,7 +1,7 @@
-// The C library functions the program calls, over int 21h.
+// The C library functions the program calls, over int 21h; memcpy and
+// its kin are the freestanding builds' own (freestanding/string.cpp).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "dos.h"
 
@@ -101,32 +101,4 @@ void *malloc(size_t size)
 	void *block = arena + arena_used;
 	arena_used += (size + 1) & ~size_t{1};
 	return block;
-}
-
-extern "C" {
-
-void *memcpy(void *to, const void *from, size_t count)
-{
-	char *t = static_cast<char *>(to);
-	const char *f = static_cast<const char *>(from);
-	while (count-- > 0)
-		*t++ = *f++;
-	return to;
-}
-
-void *memset(void *to, int byte, size_t count)
-{
-	char *t = static_cast<char *>(to);
-	while (count-- > 0)
-		*t++ = static_cast<char>(byte);
-	return to;
-}
-
-size_t strlen(const char *text)
-{
-	const char *end = text;
-	while (*end != '\0')
-		end++;
-	return static_cast<size_t>(end - text);
-}
 }

@@ -2,11 +2,21 @@
 // The rest of what differs is named here, so that this is the one place to
 // look: the entry point (report/main.cpp, or report/windows_main.cpp, which
 // takes UTF-16 arguments and defines open_log), the MS-DOS runtime, start-up
-// and launcher (dos/), the cross-compilers' toolchain files
-// (cmake/windows-x64.cmake and cmake/windows-x86.cmake over
-// cmake/mingw-w64.cmake, and cmake/dos.cmake), the per-system lines of
-// report/CMakeLists.txt (wmain, and TOLVANER.EXE written from the linked
-// image) and the bundles for Windows and MS-DOS (cmake/bundle.cmake).
+// and launcher (dos/), the web page's runtime, its module's exports and the
+// page itself (web/), the standard headers and string functions of the two
+// builds that have no C library (freestanding/), the cross-compilers'
+// toolchain files (cmake/windows-x64.cmake and cmake/windows-x86.cmake over
+// cmake/mingw-w64.cmake, cmake/dos.cmake and cmake/web.cmake), the
+// per-system lines of report/CMakeLists.txt (wmain, TOLVANER.EXE written
+// from the linked image, tolvaner.wasm), the Debian build's hardening
+// (cmake/debian_build.cmake) and the bundles for Windows and MS-DOS
+// (cmake/bundle.cmake).
+//
+// The web page's build (TOLVANER_WEB) is the program compiled for wasm32
+// over web/'s runtime: the page hands it the chosen file, whatever name
+// the program completes, and takes the report. Its streams translate
+// nothing, like DOS's, and its names have no folders; in all else it is
+// the Linux build.
 //
 // The program does its own text translation everywhere: it drops carriage
 // returns and stops at Ctrl-Z on input, and writes CR LF on output. On

@@ -1,0 +1,21 @@
+# Builds the program as a WebAssembly module for the web page with the
+# machine's clang++ and lld's wasm-ld: freestanding, over the small
+# runtime in web/, whose imports the page provides. The module and the
+# page that carries it are build/tolvaner.wasm and build/tolvaner.html.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+set(TOLVANER_WEB TRUE)
+
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-unknown-unknown)
+set(CMAKE_CXX_FLAGS_INIT "-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc -nostdinc++ \
+-isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_WEB")
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# GNU ar cannot index a wasm object's symbols; LLVM's own can.
+find_program(CMAKE_AR NAMES llvm-ar llvm-ar-14 REQUIRED)
+find_program(CMAKE_RANLIB NAMES llvm-ranlib llvm-ranlib-14 REQUIRED)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+# The module starts at the runtime's exports; 64 KiB of stack, as the
+# other builds have.
+set(CMAKE_CXX_LINK_EXECUTABLE
+	"wasm-ld --no-entry --gc-sections -z stack-size=65536 <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES> -o <TARGET>")

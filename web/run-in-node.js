@@ -1,0 +1,78 @@
+#!/usr/bin/env node
+// Runs the web page's module under node, with the page's own runtime
+// (runtime.js), as the cross-build check and the bench run it:
+//
+//   node run-in-node.js MODULE.wasm LOG
+//     prints LOG's report and exits with the program's status;
+//   node run-in-node.js MODULE.wasm --each FOLDER OUT <NAMES
+//     runs, for each NAME on standard input (a name a line), the log
+//     FOLDER/NAME.EXP into OUT/NAME.PRN, and prints "NAME STATUS" a line
+//     each, as check-builds wants the other builds' runs.
+//
+// As on the page, the program's argument is the log's own file name.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { run_tolvaner } = require('./runtime.js');
+
+// node leaves a pipe on standard output non-blocking: a write that would
+// wait is tried again a moment later.
+function write_all(fd, bytes) {
+	const pause = new Int32Array(new SharedArrayBuffer(4));
+	for (let done = 0; done < bytes.length; ) {
+		try {
+			done += fs.writeSync(fd, bytes, done);
+		} catch (error) {
+			if (error.code !== 'EAGAIN')
+				throw error;
+			Atomics.wait(pause, 0, 0, 1);
+		}
+	}
+}
+
+// A log that cannot be opened reads as a file whose first read fails, as
+// a file removed after it was chosen does on the page.
+function report_of(module, log, out) {
+	let fd = null;
+	try {
+		fd = fs.openSync(log, 'r');
+	} catch (error) {
+		fd = null;
+	}
+	const block = Buffer.alloc(1 << 16);
+	const read = (size) => {
+		if (fd === null)
+			throw new Error('the log could not be opened');
+		const count = fs.readSync(fd, block, 0, Math.min(size, block.length), null);
+		return block.subarray(0, count);
+	};
+	const write = (bytes) => write_all(out, bytes);
+	try {
+		return run_tolvaner(module, path.basename(log), read, write).status;
+	} finally {
+		if (fd !== null)
+			fs.closeSync(fd);
+	}
+}
+
+const [module_file, log, out_folder] = process.argv.slice(2);
+if (!module_file || !log) {
+	console.error('usage: run-in-node.js MODULE.wasm LOG | MODULE.wasm --each FOLDER OUT <NAMES');
+	process.exit(2);
+}
+const wasm_module = new WebAssembly.Module(fs.readFileSync(module_file));
+if (log !== '--each') {
+	process.exitCode = report_of(wasm_module, log, process.stdout.fd);
+} else {
+	const folder = out_folder;
+	const out = process.argv[5];
+	const names = fs.readFileSync(0, 'utf8').split('\n').filter((line) => line !== '');
+	const statuses = [];
+	for (const line of names) {
+		const name = line.split(' ')[0];
+		const report = fs.openSync(path.join(out, name + '.PRN'), 'w');
+		statuses.push(name + ' ' + report_of(wasm_module, path.join(folder, name + '.EXP'), report));
+		fs.closeSync(report);
+	}
+	process.stdout.write(statuses.join('\n') + '\n');
+}

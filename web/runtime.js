@@ -1,0 +1,62 @@
+// The module's side of a run, the same in the page's worker and in node:
+// runs the program on one log and hands back its status. read(size) gives
+// the log's next bytes, at most size of them, as a Uint8Array, an empty
+// one at the end of the log, and throws when the file cannot be read;
+// write(bytes) takes each block of the report, a copy of its own, and
+// throws when it cannot keep it.
+'use strict';
+
+function run_tolvaner(module, name, read, write) {
+	let memory = null;
+	let read_failed = false;
+	// Thrown by the module's end import to leave the module at once, as
+	// exit leaves a program.
+	class End {
+		constructor(status) {
+			this.status = status;
+		}
+	}
+	const imports = {
+		tolvaner: {
+			log_read(pointer, size) {
+				let bytes;
+				try {
+					bytes = read(size);
+				} catch (error) {
+					read_failed = true;
+					return -1;
+				}
+				new Uint8Array(memory.buffer, pointer, bytes.length).set(bytes);
+				return bytes.length;
+			},
+			report_write(pointer, size) {
+				try {
+					write(new Uint8Array(memory.buffer, pointer, size).slice());
+				} catch (error) {
+					return -1;
+				}
+				return size;
+			},
+			end(status) {
+				throw new End(status);
+			},
+		},
+	};
+	const instance = new WebAssembly.Instance(module, imports);
+	memory = instance.exports.memory;
+	const encoded = new TextEncoder().encode(name);
+	const room = instance.exports.argument_room(encoded.length);
+	if (room !== 0)
+		new Uint8Array(memory.buffer, room, encoded.length).set(encoded);
+	try {
+		instance.exports.start();
+	} catch (error) {
+		if (error instanceof End)
+			return { status: error.status & 0xff, read_failed };
+		throw error;
+	}
+	throw new Error('the module returned without an exit status');
+}
+
+if (typeof module !== 'undefined')
+	module.exports = { run_tolvaner };

@@ -1,0 +1,27 @@
+// The module's two exports, which the page calls in turn: argument_room
+// for the bytes of the log's name, which the page writes there in UTF-8,
+// then start, which runs the program on that name, as a command line of
+// its own name and the one argument, and ends the run with its status.
+#include <cstddef>
+#include <cstdlib>
+
+int main(int argc, char *argv[]);
+extern "C" void __wasm_call_ctors();
+
+static char program_name[] = "tolvaner.exe";
+static char *argument;
+
+extern "C" __attribute__((export_name("argument_room"))) char *argument_room(size_t size)
+{
+	argument = static_cast<char *>(malloc(size + 1));
+	if (argument != nullptr)
+		argument[size] = '\0';
+	return argument;
+}
+
+extern "C" __attribute__((export_name("start"))) void start()
+{
+	__wasm_call_ctors();
+	char *arguments[] = {program_name, argument, nullptr};
+	exit(main(argument == nullptr ? 1 : 2, arguments));
+}

@@ -1,0 +1,380 @@
+// The page, opened from the disk in Debian's chromium, headless, as its
+// user would: the reports of many logs held to the Linux build's bytes,
+// what it says where there is no report, printing to PDF on A4 and Letter,
+// a long log in its worker, and no request leaving the page. Set by
+// run-page-tests:
+//   TOLVANER_PAGE       the page, build-web/tolvaner.html
+//   TOLVANER_LINUX      the Linux build, whose reports the page must give
+//   TOLVANER_LOGS       folders of logs, separated by colons
+//   TOLVANER_BIG_LOG    a log of about 50 MB
+//   TOLVANER_OUT        a folder for the PDFs, the downloads and the screenshot
+//   CHROMIUM            the browser (default: chromium on the PATH)
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const child_process = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const page_file = path.resolve(process.env.TOLVANER_PAGE);
+const page_url = 'file://' + page_file;
+const linux = path.resolve(process.env.TOLVANER_LINUX);
+const out = path.resolve(process.env.TOLVANER_OUT);
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvaner-page-'));
+
+let browser;
+let context;
+const requests = [];
+
+function chromium_path() {
+	if (process.env.CHROMIUM)
+		return process.env.CHROMIUM;
+	for (const folder of (process.env.PATH || '').split(':')) {
+		const candidate = path.join(folder, 'chromium');
+		if (fs.existsSync(candidate))
+			return candidate;
+	}
+	throw new Error('chromium was not found on the PATH; set CHROMIUM');
+}
+
+before(async () => {
+	browser = await chromium.launch({
+		executablePath: chromium_path(),
+		// This machine's network is closed: the browser is kept from
+		// reaching out on its own.
+		args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
+			'--disable-sync', '--disable-quic', '--disable-gpu'],
+	});
+	context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1100, height: 800 } });
+	context.on('request', (request) => requests.push(request.url()));
+});
+
+after(async () => {
+	await browser.close();
+	fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+async function open_page() {
+	const page = await context.newPage();
+	const errors = [];
+	page.on('pageerror', (error) => errors.push(error.message));
+	page.errors = errors;
+	await page.goto(page_url);
+	return page;
+}
+
+// The Linux build's report and status for a log's bytes, under the name
+// that the page gives the program.
+function linux_report(bytes, name = 'log.exp') {
+	const folder = fs.mkdtempSync(path.join(scratch, 'linux-'));
+	fs.writeFileSync(path.join(folder, name), bytes);
+	const run = child_process.spawnSync(linux, [name], { cwd: folder, maxBuffer: 1 << 30 });
+	fs.rmSync(folder, { recursive: true });
+	return { report: run.stdout, status: run.status };
+}
+
+// The report as a printer that follows ESC/P prints it, worked out apart
+// from the page: code page 437 by iconv, CR LF a line break, every other
+// control byte nothing.
+function printed_text(report) {
+	const text = child_process.execFileSync('iconv', ['-f', 'CP437', '-t', 'UTF-8'], { input: report, maxBuffer: 1 << 30 });
+	return text.toString('utf8').replace(/\r\n/g, '\n').replace(/[\u0000-\u0009\u000b-\u001f\u007f]/g, '');
+}
+
+// The page shows and prints a report's first 20,000 lines.
+function shown_text(text) {
+	const lines = text.split('\n');
+	return lines.length <= 20001 ? text : lines.slice(0, 20000).join('\n') + '\n';
+}
+
+// Chooses files through #log and waits until every section is done.
+async function choose(page, files) {
+	const before_count = await page.locator('section.log').count();
+	await page.setInputFiles('#log', files);
+	await page.waitForFunction(
+		(count) => document.querySelectorAll('section.log[data-state=done]').length === count,
+		before_count + files.length, { timeout: 600000 });
+	return before_count;
+}
+
+// What each section from the first'th on shows: its status, its report's
+// text, and the bytes its save control gives, in base64 (null when it has
+// none).
+async function sections(page, first) {
+	return page.evaluate(async (first) => {
+		const result = [];
+		const all = [...document.querySelectorAll('section.log')].slice(first);
+		for (const section of all) {
+			const save = section.querySelector('.save');
+			let saved = null;
+			if (!save.hidden) {
+				const bytes = new Uint8Array(await (await fetch(save.href)).arrayBuffer());
+				let binary = '';
+				for (let i = 0; i < bytes.length; i += 0x8000)
+					binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+				saved = btoa(binary);
+			}
+			result.push({
+				name: section.querySelector('h2').textContent,
+				status: section.querySelector('.status').textContent,
+				text: section.querySelector('pre.report').textContent,
+				saved,
+			});
+		}
+		return result;
+	}, first);
+}
+
+function logs_to_run() {
+	const logs = [];
+	for (const folder of (process.env.TOLVANER_LOGS || '').split(':').filter((f) => f !== ''))
+		for (const name of fs.readdirSync(folder).sort())
+			logs.push(path.join(folder, name));
+	return logs;
+}
+
+test('every log gives the Linux build\'s report, byte for byte, and its text as printed', async () => {
+	const logs = logs_to_run();
+	assert.ok(logs.length >= 300, `only ${logs.length} logs to run`);
+	let page = await open_page();
+	let agreed = 0;
+	// In batches, many files chosen at once each time.
+	for (let start = 0; start < logs.length; start += 60) {
+		const batch = logs.slice(start, start + 60);
+		const files = batch.map((log) => ({ name: 'log.exp', mimeType: 'text/plain', buffer: fs.readFileSync(log) }));
+		const first = await choose(page, files);
+		const shown = await sections(page, first);
+		for (let i = 0; i < batch.length; i++) {
+			const want = linux_report(files[i].buffer);
+			const got = shown[i];
+			const where = `${batch[i]} (Linux status ${want.status})`;
+			if (want.report.length === 0) {
+				assert.equal(got.saved, null, `${where}: a report to save where Linux prints none`);
+				assert.equal(got.text, '', where);
+			} else {
+				assert.ok(got.saved !== null, `${where}: nothing to save`);
+				assert.ok(Buffer.from(got.saved, 'base64').equals(want.report), `${where}: the saved report differs`);
+				assert.equal(got.text, shown_text(printed_text(want.report)), `${where}: the report's text differs`);
+			}
+			if (want.status === 0)
+				assert.match(got.status, /^The report is complete/, where);
+			else if (want.report.length === 0)
+				assert.match(got.status, /^No report: (this is not a timing log|the file is empty)/, where);
+			else
+				assert.fail(`${where}: Linux failed after printing, which no log on the disk makes it do`);
+			agreed++;
+		}
+		// A new page now and then keeps the page's own memory small.
+		if (start % 240 === 180) {
+			assert.deepEqual(page.errors, []);
+			await page.close();
+			page = await open_page();
+		}
+	}
+	console.log(`${agreed} logs: every saved report and text is the Linux build's`);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('Save gives NAME.prn with the report\'s exact bytes', async () => {
+	const page = await open_page();
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	await choose(page, [sample]);
+	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
+	assert.equal(download.suggestedFilename(), 'run3.prn');
+	const saved = path.join(out, 'run3.prn');
+	await download.saveAs(saved);
+	assert.ok(fs.readFileSync(saved).equals(linux_report(fs.readFileSync(sample)).report));
+	await page.screenshot({ path: path.join(out, 'page.png') });
+	await page.close();
+});
+
+test('what the page says where there is no report, and that it goes on working', async () => {
+	const page = await open_page();
+	const png = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
+	const zip = Buffer.from('504b0304140000000800', 'hex');
+	const markup = '<img src=x onerror="window.injected=1">&amp;.exp';
+	const first = await choose(page, [
+		{ name: 'picture.png', mimeType: 'image/png', buffer: png },
+		{ name: 'logs.zip', mimeType: 'application/zip', buffer: zip },
+		{ name: 'empty.exp', mimeType: 'text/plain', buffer: Buffer.alloc(0) },
+		{ name: markup, mimeType: 'text/plain', buffer: fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp')) },
+	]);
+	const shown = await sections(page, first);
+	assert.match(shown[0].status, /^No report: this is not a timing log/);
+	assert.match(shown[1].status, /^No report: this is not a timing log/);
+	assert.match(shown[2].status, /^No report: the file is empty/);
+	assert.equal(shown[3].name, markup, 'the name is shown as text');
+	assert.match(shown[3].status, /^The report is complete/);
+	assert.equal(await page.evaluate(() => document.querySelectorAll('section img').length), 0);
+	assert.equal(await page.evaluate(() => window.injected), undefined);
+	assert.equal(await page.locator('section.log .save').nth(3).getAttribute('download'), '<img src=x onerror="window.injected=1">&amp;.prn');
+
+	// A file that is gone by the time its turn comes: it waits behind a long
+	// log, and is removed before that log is read.
+	const big = process.env.TOLVANER_BIG_LOG;
+	const gone = path.join(scratch, 'gone.exp');
+	fs.copyFileSync(path.resolve(__dirname, '../../examples/run3.exp'), gone);
+	await page.setInputFiles('#log', [big, gone]);
+	fs.rmSync(gone);
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 6,
+		null, { timeout: 600000 });
+	const last = await sections(page, 5);
+	assert.equal(last[0].status, 'No report: the file could not be read.');
+	assert.equal(last[0].text, '');
+
+	// A file changed while it is read: the rows read before that, no totals.
+	const changing = path.join(scratch, 'changing.exp');
+	fs.copyFileSync(big, changing);
+	await page.setInputFiles('#log', [changing]);
+	await page.waitForFunction(() => {
+		const p = document.querySelectorAll('section.log progress')[6];
+		return p.value > 0;
+	});
+	fs.appendFileSync(changing, 'T  1 0000 0100\r\n');
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 7,
+		null, { timeout: 600000 });
+	const changed = (await sections(page, 6))[0];
+	assert.match(changed.status, /^The file could not be read to its end/);
+	const lines = changed.text.split('\n');
+	assert.ok(lines.length > 5, 'the rows read before the failure are shown');
+	assert.ok(!/^ {3}0-/.test(lines[lines.length - 2]), 'no totals line after the rows');
+
+	// Cancelled while it runs; the next log still gets its report.
+	await page.setInputFiles('#log', [big]);
+	await page.waitForFunction(() => document.querySelectorAll('section.log progress')[7].value > 0);
+	await page.locator('section.log .cancel').nth(7).click();
+	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
+	const end = await sections(page, 7);
+	assert.match(end[0].status, /^Cancelled after reading/);
+	assert.match(end[1].status, /^The report is complete/);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('the controls are labelled and reached by the keyboard', async () => {
+	const page = await open_page();
+	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
+	assert.equal(await page.evaluate(() => document.querySelector('label[for=log]').textContent), 'Timing logs');
+	assert.equal(await page.locator('pre.report').getAttribute('aria-label'), 'Report of run3.exp');
+	const reached = [];
+	for (let i = 0; i < 6; i++) {
+		await page.keyboard.press('Tab');
+		reached.push(await page.evaluate(() => {
+			const e = document.activeElement;
+			return e.id || e.className;
+		}));
+	}
+	assert.deepEqual(reached.slice(0, 4), ['log', 'print', 'save', 'report']);
+	// The focused control shows it.
+	const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+	assert.notEqual(outline, 'none');
+	await page.close();
+});
+
+// Each page of a PDF as text, its lines with their blanks run together:
+// pdftotext lays out the columns again, and only the words' order and the
+// lines they are on matter here.
+function pdf_pages(pdf) {
+	const pages = Number(/^Pages:\s+(\d+)/m.exec(child_process.execFileSync('pdfinfo', [pdf]).toString())[1]);
+	const result = [];
+	for (let p = 1; p <= pages; p++) {
+		const text = child_process.execFileSync('pdftotext', ['-layout', '-f', String(p), '-l', String(p), pdf, '-']).toString();
+		result.push(text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '' && line !== '\f'));
+	}
+	return result;
+}
+
+const words = (text) => text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '');
+
+test('printed to PDF on A4 and Letter, each report on sheets of its own, no row cut or split', async () => {
+	const page = await open_page();
+	let log = 'H three hundred tests\r\n';
+	for (let t = 1; t <= 300; t++)
+		log += `E 0000 ${String(t % 90).padStart(4, '0')}\r\nT ${String(t % 100).padStart(2)} 0000 ${String(t * 29 % 9999).padStart(4, '0')}\r\n`;
+	// The widest usual row, and a header as long as a header is.
+	log += 'E 0000 9999\r\n'.repeat(120) + 'T 99 0000 9999\r\n';
+	const long_log = Buffer.from(log);
+	const sample = fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp'));
+	const wide = Buffer.from('H ' + 'W'.repeat(77) + '\r\nT -9 9999 -999\r\n');
+	await choose(page, [
+		{ name: 'run3.exp', mimeType: 'text/plain', buffer: sample },
+		{ name: 'not-a-log.txt', mimeType: 'text/plain', buffer: Buffer.from('hello\r\n') },
+		{ name: 'long.exp', mimeType: 'text/plain', buffer: long_log },
+		{ name: 'wide.exp', mimeType: 'text/plain', buffer: wide },
+	]);
+	const reports = [sample, long_log, wide].map((bytes) => words(printed_text(linux_report(bytes).report)));
+	assert.equal(reports[1].length, 306);
+	// 6 lines to the inch on the page less 12 mm at each edge.
+	for (const [format, height_mm] of [['A4', 297], ['Letter', 279.4]]) {
+		const pdf = path.join(out, `reports-${format}.pdf`);
+		await page.pdf({ path: pdf, format });
+		const per_sheet = Math.floor((height_mm - 24) / 25.4 * 6);
+		const pages = pdf_pages(pdf);
+		const want_sheets = [1, Math.ceil(306 / per_sheet), 1];
+		assert.equal(pages.length, want_sheets[0] + want_sheets[1] + want_sheets[2], `${format}: sheets`);
+		let at = 0;
+		for (let r = 0; r < reports.length; r++) {
+			const lines = pages.slice(at, at + want_sheets[r]).flat();
+			at += want_sheets[r];
+			// Every line whole and on a line of its own, in order, and each
+			// report starting a sheet of its own.
+			assert.deepEqual(lines, reports[r], `${format}: report ${r + 1}`);
+		}
+		for (let s = 0; s < want_sheets[1] - 1; s++)
+			assert.equal(pages[1 + s].length, per_sheet, `${format}: a full sheet of the long report`);
+		console.log(`${format}: ${pages.length} sheets, ${per_sheet} lines to a sheet`);
+	}
+	await page.close();
+});
+
+test('a 50 MB log runs in its worker while the page keeps answering, and saves the Linux build\'s report', async () => {
+	const big = process.env.TOLVANER_BIG_LOG;
+	const page = await open_page();
+	await page.evaluate(() => {
+		window.ticks = 0;
+		setInterval(() => window.ticks++, 20);
+	});
+	const started = Date.now();
+	await page.setInputFiles('#log', [big]);
+	const seen = new Set();
+	const ticks_seen = [];
+	for (;;) {
+		const state = await page.evaluate(() => ({
+			done: document.querySelector('section.log').dataset.state === 'done',
+			value: document.querySelector('section.log progress').value,
+			ticks: window.ticks,
+		}));
+		if (state.done)
+			break;
+		seen.add(state.value);
+		ticks_seen.push(state.ticks);
+		await new Promise((resolve) => setTimeout(resolve, 100));
+	}
+	const seconds = (Date.now() - started) / 1000;
+	const size = fs.statSync(big).size;
+	const between = [...seen].filter((v) => v > 0 && v < size);
+	assert.ok(between.length >= 3, `the progress bar moved through ${between.length} values`);
+	assert.ok(ticks_seen.length >= 3 && ticks_seen[ticks_seen.length - 1] - ticks_seen[0] >= ticks_seen.length * 2,
+		'the page\'s timer kept firing');
+	const status = await page.locator('.status').textContent();
+	assert.match(status, /^The report is complete: [\d,]+ lines\. Only its first 20,000 lines are shown/);
+	assert.equal((await page.locator('pre.report').textContent()).split('\n').length, 20001);
+	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
+	const saved = path.join(scratch, 'big.prn');
+	await download.saveAs(saved);
+	const want = child_process.spawnSync(linux, [big], { maxBuffer: 1 << 30 }).stdout;
+	assert.ok(fs.readFileSync(saved).equals(want), 'the saved report is the Linux build\'s');
+	console.log(`${(size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s in the page, ` +
+		`${(want.length / 1e6).toFixed(0)} MB report saved`);
+	fs.rmSync(saved);
+	await page.close();
+});
+
+test('no request leaves the page', () => {
+	const others = requests.filter((url) => url !== page_url && !url.startsWith('blob:'));
+	assert.deepEqual(others, []);
+	assert.ok(requests.length > 0);
+});
