@@ -121,6 +121,27 @@ read -r mcat_min mcat_med mcat_max < <(peak_kib cat "$data/log200.exp")
 echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max on 40 MB," \
 	"$m200_min $m200_med $m200_max on 200 MB; cat $mcat_min $mcat_med $mcat_max on 200 MB"
 
+# The web page's module, under node with the page's own runtime (V8, as
+# in Chromium), against this build on the same log, both into tmpfs; then
+# the page itself in Debian's chromium on that log, for its memory.
+if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v clang++ >/dev/null; then
+	cmake -S . -B "$build/web" --toolchain cmake/web.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	cmake --build "$build/web" -j --target page >/dev/null
+	module_to_tmpfs() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"; }
+	module_to_tmpfs
+	cmp -s "$shm/out.prn" "$shm/report200.prn" || echo "the module's report differs from tolvaner's"
+	printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "tolvaner" "ratio"
+	measure_pair "200 MB log, report into tmpfs" module_to_tmpfs report_to_tmpfs 1000000000 s
+	rm -f "$shm/out.prn"
+	if command -v chromium >/dev/null && [ -d web/tests/node_modules/playwright-core ]; then
+		NODE_PATH=web/tests/node_modules node web/tests/page-memory.js "$build/web/tolvaner.html" "$data/log200.exp"
+	else
+		echo "the page's memory: skipped (needs chromium and, in web/tests, npm ci)"
+	fi
+else
+	echo "the page's module: skipped (needs node, clang++ and wasm-ld)"
+fi
+
 # Instructions do not drift with the machine's load, unlike seconds.
 tests5=$(grep -c '^T' "$data/log5.exp")
 instructions=$(valgrind --tool=callgrind --callgrind-out-file="$data/callgrind.out" "$build/tolvaner" "$data/log5" \

@@ -2,7 +2,7 @@
 # cmake --build --preset windows-x64|windows-x86|dos --target package
 # leaves a .zip in the build folder, and for DOS also a 1.44 MB floppy
 # image, each holding the program, its manual as text, the licence and the
-# sample log. The manual is laid out from the manual page at build time for
+# sample log, and for Windows the web page too. The manual is laid out from the manual page at build time for
 # that system, so that it never goes stale. The bundles need groff, iconv,
 # Info-ZIP's zip and Debian's mtools, which makes the image without root or
 # a mount.
@@ -37,6 +37,14 @@ else()
 	set(manual_system windows)
 endif()
 set(bundle_files ${program_name} ${manual_name} ${license_name} ${sample_name})
+# Windows users print on any printer through the web page (page.cmake).
+if(WIN32)
+	list(APPEND bundle_files tolvaner.html)
+	add_custom_command(OUTPUT ${bundle_dir}/tolvaner.html
+		COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}
+		COMMAND ${CMAKE_COMMAND} -E copy ${page_file} ${bundle_dir}/tolvaner.html
+		DEPENDS tolvaner_page ${page_file})
+endif()
 
 add_custom_command(OUTPUT ${bundle_dir}/${program_name}
 	COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}

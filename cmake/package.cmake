@@ -13,6 +13,20 @@ file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
 string(REGEX REPLACE "\"tolvaner [0-9.]+\"" "\"tolvaner ${PROJECT_VERSION}\"" man_page "${man_page}")
 file(WRITE ${PROJECT_BINARY_DIR}/man/tolvaner.1 "${man_page}")
 
+# The web page's own build makes the page under its release name, which
+# is its bundle.
+if(TOLVANER_WEB)
+	file(REMOVE ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
+	add_custom_target(package
+		COMMAND ${CMAKE_COMMAND} -E copy tolvaner.html tolvaner-${PROJECT_VERSION}.html
+		DEPENDS page
+		WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+	return()
+endif()
+
+if(WIN32)
+	include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
+endif()
 if(WIN32 OR TOLVANER_MSDOS)
 	include(${CMAKE_CURRENT_LIST_DIR}/bundle.cmake)
 	return()
@@ -52,6 +66,27 @@ endif()
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The sample log, where Debian keeps a package's examples.
 install(FILES ${PROJECT_SOURCE_DIR}/examples/run3.exp DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# The web page, where it is found once the package is installed:
+# /usr/share/tolvaner/tolvaner.html. It needs clang++ and wasm-ld, or a
+# page given; the sanitizer, fuzzing and cross builds make no package.
+find_program(TOLVANER_CLANGXX clang++)
+find_program(TOLVANER_WASM_LD wasm-ld)
+if(TOLVANER_PAGE OR (TOLVANER_CLANGXX AND TOLVANER_WASM_LD))
+	set(page_default ON)
+else()
+	set(page_default OFF)
+endif()
+if(CMAKE_CROSSCOMPILING OR TOLVANER_SANITIZE OR TOLVANER_FUZZ)
+	set(page_default OFF)
+endif()
+option(TOLVANER_WITH_PAGE "Install the web page, and put it in the package" ${page_default})
+if(TOLVANER_WITH_PAGE)
+	include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
+	install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvaner)
+else()
+	message(STATUS "The web page is not built (it needs clang++ and wasm-ld); the package will not hold it")
+endif()
 
 set(CPACK_PACKAGE_NAME tolvaner)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

@@ -23,6 +23,12 @@ function(release_build system toolchain)
 	if(NOT toolchain)
 		list(APPEND args "-DTOLVANER_MAINTAINER=${TOLVANER_MAINTAINER}")
 	endif()
+	# Linux and Windows carry the page that the web build made.
+	set(after)
+	if(NOT system STREQUAL web AND NOT system STREQUAL dos)
+		list(APPEND args -DTOLVANER_PAGE=${PROJECT_BINARY_DIR}/web/tolvaner.html)
+		set(after DEPENDS web)
+	endif()
 	list(TRANSFORM built PREPEND ${PROJECT_BINARY_DIR}/${system}/)
 	ExternalProject_Add(${system}
 		SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -33,7 +39,8 @@ function(release_build system toolchain)
 		BUILD_ALWAYS ON
 		INSTALL_COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}
 		COMMAND ${CMAKE_COMMAND} -E copy ${built} ${dist}
-		USES_TERMINAL_BUILD ON)
+		USES_TERMINAL_BUILD ON
+		${after})
 	set(bundles ${bundles} ${ARGN} PARENT_SCOPE)
 endfunction()
 
@@ -43,6 +50,7 @@ execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch OUTPU
 if(NOT deb_arch)
 	set(deb_arch amd64)
 endif()
+release_build(web web.cmake tolvaner-${version}.html)
 release_build(linux "" tolvaner_${version}_${deb_arch}.deb)
 release_build(windows-x64 windows-x64.cmake tolvaner-${version}-windows-x64.zip)
 release_build(windows-x86 windows-x86.cmake tolvaner-${version}-windows-x86.zip)
@@ -50,6 +58,6 @@ release_build(dos dos.cmake tolvaner-${version}-dos.zip tolvaner-${version}-dos.
 
 add_custom_target(release ALL
 	COMMAND ${CMAKE_COMMAND} -DDIST=${dist} "-DFILES=${bundles}" -P ${CMAKE_CURRENT_LIST_DIR}/sha256sums.cmake
-	DEPENDS linux windows-x64 windows-x86 dos
+	DEPENDS web linux windows-x64 windows-x86 dos
 	COMMENT "Writing dist/SHA256SUMS"
 	VERBATIM)

@@ -16,7 +16,7 @@ const child_process = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { launch_chromium } = require('./browser.js');
 
 const page_file = path.resolve(process.env.TOLVANER_PAGE);
 const page_url = 'file://' + page_file;
@@ -28,25 +28,8 @@ let browser;
 let context;
 const requests = [];
 
-function chromium_path() {
-	if (process.env.CHROMIUM)
-		return process.env.CHROMIUM;
-	for (const folder of (process.env.PATH || '').split(':')) {
-		const candidate = path.join(folder, 'chromium');
-		if (fs.existsSync(candidate))
-			return candidate;
-	}
-	throw new Error('chromium was not found on the PATH; set CHROMIUM');
-}
-
 before(async () => {
-	browser = await chromium.launch({
-		executablePath: chromium_path(),
-		// This machine's network is closed: the browser is kept from
-		// reaching out on its own.
-		args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
-			'--disable-sync', '--disable-quic', '--disable-gpu'],
-	});
+	browser = await launch_chromium();
 	context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1100, height: 800 } });
 	context.on('request', (request) => requests.push(request.url()));
 });
@@ -187,6 +170,7 @@ test('Save gives NAME.prn with the report\'s exact bytes', async () => {
 	const saved = path.join(out, 'run3.prn');
 	await download.saveAs(saved);
 	assert.ok(fs.readFileSync(saved).equals(linux_report(fs.readFileSync(sample)).report));
+	await page.mouse.move(0, 0);
 	await page.screenshot({ path: path.join(out, 'page.png') });
 	await page.close();
 });
