@@ -27,6 +27,8 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvaner-page-'));
 let browser;
 let context;
 const requests = [];
+// What the page's own policy kept from loading: an attempt all the same.
+const refused = [];
 
 before(async () => {
 	browser = await launch_chromium();
@@ -43,6 +45,10 @@ async function open_page() {
 	const page = await context.newPage();
 	const errors = [];
 	page.on('pageerror', (error) => errors.push(error.message));
+	page.on('console', (message) => {
+		if (/Content Security Policy/.test(message.text()))
+			refused.push(message.text());
+	});
 	page.errors = errors;
 	await page.goto(page_url);
 	return page;
@@ -360,5 +366,6 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 test('no request leaves the page', () => {
 	const others = requests.filter((url) => url !== page_url && !url.startsWith('blob:'));
 	assert.deepEqual(others, []);
+	assert.deepEqual(refused, []);
 	assert.ok(requests.length > 0);
 });
