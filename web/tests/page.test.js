@@ -264,6 +264,41 @@ test('the controls are labelled and reached by the keyboard', async () => {
 	await page.close();
 });
 
+test('a dropped log gets its report, its columns lined up, box drawing and Greek alike', async () => {
+	const page = await open_page();
+	// A header of code page 437's box drawing, block and Greek characters.
+	const header = Buffer.concat([Buffer.from('H '), Buffer.from([...Array(77).keys()].map((i) => 0xb0 + i))]);
+	const log = Buffer.concat([header, Buffer.from('\r\nE 0100 0200\r\nT  1 0000 1234\r\n')]);
+	await page.evaluate((bytes) => {
+		const transfer = new DataTransfer();
+		transfer.items.add(new File([new Uint8Array(bytes)], 'dropped.exp'));
+		document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+	}, [...log]);
+	await page.waitForFunction(() => document.querySelector('section.log')?.dataset.state === 'done');
+	assert.equal(await page.locator('section.log h2').textContent(), 'dropped.exp');
+	assert.equal(await page.locator('pre.report').textContent(), printed_text(linux_report(log).report));
+	// Every character of every line is as wide as every other.
+	const widths = await page.evaluate(() => {
+		const text = document.querySelector('pre.report').firstChild;
+		const result = [];
+		let start = 0;
+		for (const line of text.data.split('\n')) {
+			if (line.length > 0) {
+				const range = document.createRange();
+				range.setStart(text, start);
+				range.setEnd(text, start + line.length);
+				result.push(range.getBoundingClientRect().width / line.length);
+			}
+			start += line.length + 1;
+		}
+		return result;
+	});
+	assert.equal(widths.length, 6);
+	for (const width of widths)
+		assert.ok(Math.abs(width - widths[0]) < 0.01, `characters of ${widths.join(', ')} pixels`);
+	await page.close();
+});
+
 // Each page of a PDF as text, its lines with their blanks run together:
 // pdftotext lays out the columns again, and only the words' order and the
 // lines they are on matter here.
