@@ -2,8 +2,9 @@
 // runs the program on one log and hands back its status. read(size) gives
 // the log's next bytes, at most size of them, as a Uint8Array, an empty
 // one at the end of the log, and throws when the file cannot be read;
-// write(bytes) takes each block of the report, a copy of its own, and
-// throws when it cannot keep it.
+// write(bytes) takes each block of the report, a view into the module's
+// memory that holds only until it returns, and throws when it cannot keep
+// the bytes.
 'use strict';
 
 function run_tolvaner(module, name, read, write) {
@@ -31,7 +32,7 @@ function run_tolvaner(module, name, read, write) {
 			},
 			report_write(pointer, size) {
 				try {
-					write(new Uint8Array(memory.buffer, pointer, size).slice());
+					write(new Uint8Array(memory.buffer, pointer, size));
 				} catch (error) {
 					return -1;
 				}

@@ -392,6 +392,10 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 	await download.saveAs(saved);
 	const want = child_process.spawnSync(linux, [big], { maxBuffer: 1 << 30 }).stdout;
 	assert.ok(fs.readFileSync(saved).equals(want), 'the saved report is the Linux build\'s');
+	let want_lines = 0;
+	for (let i = want.indexOf('\r\n'); i !== -1; i = want.indexOf('\r\n', i + 2))
+		want_lines++;
+	assert.ok(status.startsWith(`The report is complete: ${want_lines.toLocaleString('en')} lines.`), status);
 	console.log(`${(size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s in the page, ` +
 		`${(want.length / 1e6).toFixed(0)} MB report saved`);
 	fs.rmSync(saved);
