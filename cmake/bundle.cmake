@@ -2,8 +2,9 @@
 # cmake --build --preset windows-x64|windows-x86|dos --target package
 # leaves a .zip in the build folder, and for DOS also a 1.44 MB floppy
 # image, each holding the program, its manual as text, the licence and the
-# sample log, and for Windows the web page too. The manual is laid out from the manual page at build time for
-# that system, so that it never goes stale. The bundles need groff, iconv,
+# sample log, and for Windows the web page too. The manual is laid out from
+# the manual page at build time for that system, so that it never goes
+# stale. The bundles need groff, iconv,
 # Info-ZIP's zip and Debian's mtools, which makes the image without root or
 # a mount.
 #

@@ -23,7 +23,6 @@ if(NOT DPKG_BUILDFLAGS)
 	message(FATAL_ERROR "TOLVANER_HARDENING needs dpkg-buildflags (Debian: dpkg-dev)")
 endif()
 
-set(hardening_flags)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
 	execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
 		${DPKG_BUILDFLAGS} --get ${kind}

@@ -85,7 +85,7 @@ if(TOLVANER_WITH_PAGE)
 	include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
 	install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvaner)
 else()
-	message(STATUS "The web page is not built (it needs clang++ and wasm-ld); the package will not hold it")
+	message(STATUS "The web page is not built here (it needs clang++ and wasm-ld, and no sanitizer, fuzzing or cross build); the package will not hold it")
 endif()
 
 set(CPACK_PACKAGE_NAME tolvaner)

@@ -49,8 +49,9 @@ void print_heading(const char *title)
 
 // Nearly every row has a test number of 0 to 99 and three small numbers of
 // 0 or more, so it is exactly usual_row_length bytes long: "nn|", the
-// chart, and " tttt eeee ssss" and CR LF. Such a row is laid down in place, over
-// blanks; print_test_row prints any row, this one included, piece by piece.
+// chart, and " tttt eeee ssss" and CR LF. Such a row is laid down in place,
+// over blanks; print_test_row prints any row, this one included, piece by
+// piece.
 constexpr size_t usual_row_length = 3 + 61 + 15 + 2;
 
 // A usual row's blanks, bar and line end, into which its numbers and marker

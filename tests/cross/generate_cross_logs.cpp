@@ -5,8 +5,8 @@
 // lines about the buffer's length and far longer, empty lines, other
 // record types, signed and blank fields, header texts with bytes above
 // 0x7F, tests with hundreds of errors, and sizes from a few bytes to a few
-// read blocks. The builds for
-// the different systems must print the same report of each.
+// read blocks. The builds for the different systems must print the same
+// report of each.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -186,8 +186,8 @@ std::string make_log()
 	int lines = size_class < 6 ? below(40) : size_class < 9 ? below(2000) : 3000 + below(12000);
 	std::string log = first_line() + line_end();
 	// Now and then a test with 900 to 999 or 90 to 99 errors of 10 s:
-	// counts and error times of three and four digits that start with a 9,
-	// which a usual row takes from no table.
+	// counts and error times of two to four digits that start with a 9,
+	// those of 256 and more past the numbers' table of a usual row.
 	int many_errors_at = one_in(8) ? below(lines + 1) : -1;
 	for (int i = 0; i <= lines; i++) {
 		if (i == many_errors_at)
