@@ -13,7 +13,7 @@
 # the same bundle wherever, whenever and by whom it is built. zip and
 # mtools write local time, so they are given UTC.
 set(bundle_dir ${PROJECT_BINARY_DIR}/bundle)
-set(text_script ${CMAKE_CURRENT_LIST_DIR}/dos_text.cmake)
+set(text_script ${CMAKE_CURRENT_LIST_DIR}/bundle_text.cmake)
 if(TOLVANER_MSDOS)
 	# DOS names are 8.3, and DOS shows text in code page 437.
 	set(bundle_name tolvaner-${PROJECT_VERSION}-dos)

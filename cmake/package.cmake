@@ -5,8 +5,9 @@
 # Every file in either is dated by source_date.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 
-# The page and the licence are read here, at configure time: a change to
-# either configures the build again, so that no stale copy is installed.
+# The manual page and the licence are read here, at configure time: a
+# change to either configures the build again, so that no stale copy is
+# installed.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 	${PROJECT_SOURCE_DIR}/report/tolvaner.1 ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
@@ -87,6 +88,17 @@ if(TOLVANER_WITH_PAGE)
 else()
 	message(STATUS "The web page is not built here (it needs clang++ and wasm-ld, and no sanitizer, fuzzing or cross build); the package will not hold it")
 endif()
+
+# What lintian says of the package that is so by design, each with its
+# reason; the page's line only where the package holds the page, since an
+# override that matches nothing is a complaint of its own.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides overrides)
+if(NOT TOLVANER_WITH_PAGE)
+	string(REGEX REPLACE "# The web page[^\n]*\n(#[^\n]*\n)*[^\n]*tolvaner.html\]\n" "" overrides "${overrides}")
+endif()
+file(WRITE ${PROJECT_BINARY_DIR}/doc/lintian-overrides "${overrides}")
+install(FILES ${PROJECT_BINARY_DIR}/doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+	RENAME tolvaner)
 
 set(CPACK_PACKAGE_NAME tolvaner)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")

@@ -1,7 +1,7 @@
 # Builds the program as a WebAssembly module for the web page with the
 # machine's clang++ and lld's wasm-ld: freestanding, over the small
 # runtime in web/, whose imports the page provides. The module and the
-# page that carries it are build/tolvaner.wasm and build/tolvaner.html.
+# page that carries it are build-web/tolvaner.wasm and build-web/tolvaner.html.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(TOLVANER_WEB TRUE)
@@ -15,7 +15,7 @@ set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
 find_program(CMAKE_AR NAMES llvm-ar llvm-ar-14 REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib llvm-ranlib-14 REQUIRED)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-# The module starts at the runtime's exports; 64 KiB of stack, as the
-# other builds have.
+# The module starts at the runtime's exports, with 64 KiB of stack, which
+# is far more than the program's deepest call needs.
 set(CMAKE_CXX_LINK_EXECUTABLE
 	"wasm-ld --no-entry --gc-sections -z stack-size=65536 <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES> -o <TARGET>")

@@ -4,18 +4,15 @@
 // clears what real mode leaves undefined and the .bss, splits the command
 // tail into arguments, runs main and ends the program with its status.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-int main(int argc, char *argv[]);
+#include "port.h"
 
 extern "C" char bss_start[], bss_end[];
 
 // The command tail: a count at offset 0x80 of the program segment prefix,
 // then at most 126 characters from offset 0x81, ended by a CR.
 static char tail[128];
-static char program_name[] = "TOLVANER.EXE";
-static char *arguments[64 + 2];
 
 extern "C" [[noreturn]] void start_program()
 {
@@ -25,22 +22,18 @@ extern "C" [[noreturn]] void start_program()
 	for (int i = 0; i < length; i++)
 		tail[i] = static_cast<char>(psp_tail[1 + i]);
 
-	int argc = 0;
-	arguments[argc++] = program_name;
 	for (char *p = tail; *p != '\0' && *p != '\r';) {
 		if (*p == ' ' || *p == '\t') {
 			*p++ = '\0';
 			continue;
 		}
-		if (argc < 64 + 1)
-			arguments[argc++] = p;
+		add_argument(p);
 		while (*p != '\0' && *p != '\r' && *p != ' ' && *p != '\t')
 			p++;
 		if (*p == '\r')
 			*p = '\0';
 	}
-	arguments[argc] = nullptr;
-	exit(main(argc, arguments));
+	run_main();
 }
 
 // The program uses 386 instructions, which an 8086 or a 286 would run as

@@ -160,7 +160,7 @@ static uint32_t four_bytes(const unsigned char *p)
 
 // Whether all eight bytes of fields are digits, 0x30 to 0x39: each has 3
 // as its high half, and keeps it with 6 added, which takes 0x3a to 0x3f
-// past it. Once the first test holds no byte is above 0x3f, so adding 6
+// past it. Once the first check holds no byte is above 0x3f, so adding 6
 // carries into no other byte.
 [[maybe_unused]] static bool all_digits(uint64_t fields)
 {

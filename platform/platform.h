@@ -1,16 +1,18 @@
-// The differences between systems that the code sees, all in this header.
-// The rest of what differs is named here, so that this is the one place to
-// look: the entry point (report/main.cpp, or report/windows_main.cpp, which
-// takes UTF-16 arguments and defines open_log), the MS-DOS runtime, start-up
-// and launcher (dos/), the web page's runtime, its module's exports and the
-// page itself (web/), the standard headers and string functions of the two
-// builds that have no C library (freestanding/), the cross-compilers'
-// toolchain files (cmake/windows-x64.cmake and cmake/windows-x86.cmake over
-// cmake/mingw-w64.cmake, cmake/dos.cmake and cmake/web.cmake), the
-// per-system lines of report/CMakeLists.txt (wmain, TOLVANER.EXE written
-// from the linked image, tolvaner.wasm), the Debian build's hardening
-// (cmake/debian_build.cmake) and the bundles for Windows and MS-DOS
-// (cmake/bundle.cmake).
+// The differences between systems that the reader and the report see,
+// held in this header. Each system differs in a few other places too,
+// listed here so that this is where to start looking:
+// - the entry point: report/main.cpp, or report/windows_main.cpp, which
+//   takes UTF-16 arguments and defines open_log;
+// - the two builds without a C library: freestanding/ holds their standard
+//   headers, string functions and streams over a small port (port.h),
+//   which dos/ (int 21h, start-up, launcher) and web/ (the page's imports,
+//   the module's exports, the page itself) each provide;
+// - the toolchain files: cmake/windows-x64.cmake and windows-x86.cmake over
+//   mingw-w64.cmake, cmake/dos.cmake and cmake/web.cmake;
+// - report/CMakeLists.txt's lines for each system (wmain, TOLVANER.EXE
+//   written from the linked image, tolvaner.wasm);
+// - the Debian build's hardening (cmake/debian_build.cmake) and the
+//   bundles for Windows and MS-DOS (cmake/bundle.cmake).
 //
 // The web page's build (TOLVANER_WEB) is the program compiled for wasm32
 // over web/'s runtime: the page hands it the chosen file, whatever name

@@ -195,16 +195,16 @@ void print_test_rows()
 
 void print_totals()
 {
-	total_time = rounded_seconds(total_time);
-	total_error_time = rounded_seconds(total_error_time);
+	int64_t total_seconds = rounded_seconds(total_time);
+	int64_t total_error_seconds = rounded_seconds(total_error_time);
 	print_text("   ");
 	print_text(time_scale);
 	print_text(" ");
-	print_number(total_time, 4);
+	print_number(total_seconds, 4);
 	print_text(" ");
 	print_number(total_errors, 4);
 	print_text(" ");
-	print_number(total_error_time, 4);
+	print_number(total_error_seconds, 4);
 	print_text("\n");
 	// The log was only read: closing it cannot fail the report.
 	(void)fclose(log_file);

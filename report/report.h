@@ -15,8 +15,8 @@ extern char *log_name;
 // the file's name ends in a dot and three characters.
 void complete_log_name(const char *argument);
 
-// Sums over the whole log, in hundredths of a second until the totals
-// phase turns the two times into rounded seconds.
+// Sums over the whole log, the two times in hundredths of a second; the
+// totals line rounds them to seconds.
 extern int64_t total_time;
 extern int64_t total_errors;
 extern int64_t total_error_time;

@@ -54,8 +54,6 @@ int wmain(int argc, wchar_t *argv[])
 	// A name that cannot be converted names no log that can be opened.
 	if (argument == nullptr)
 		return 255;
-	// The report ends the program itself; the name lives until then.
-	int status = run_report(argument);
-	free(argument);
-	return status;
+	// run_report ends the program itself, so the name lives until then.
+	return run_report(argument);
 }

@@ -9,7 +9,8 @@
 //     FOLDER/NAME.EXP into OUT/NAME.PRN, and prints "NAME STATUS" a line
 //     each, as check-builds wants the other builds' runs.
 //
-// As on the page, the program's argument is the log's own file name.
+// The log is the file of the name that the program completes from LOG,
+// as the program itself opens it: examples/run3 reads examples/run3.exp.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -30,25 +31,19 @@ function write_all(fd, bytes) {
 	}
 }
 
-// A log that cannot be opened reads as a file whose first read fails, as
-// a file removed after it was chosen does on the page.
 function report_of(module, log, out) {
 	let fd = null;
-	try {
-		fd = fs.openSync(log, 'r');
-	} catch (error) {
-		fd = null;
-	}
+	const open = (name) => {
+		fd = fs.openSync(name, 'r');
+	};
 	const block = Buffer.alloc(1 << 16);
 	const read = (size) => {
-		if (fd === null)
-			throw new Error('the log could not be opened');
 		const count = fs.readSync(fd, block, 0, Math.min(size, block.length), null);
 		return block.subarray(0, count);
 	};
 	const write = (bytes) => write_all(out, bytes);
 	try {
-		return run_tolvaner(module, path.basename(log), read, write).status;
+		return run_tolvaner(module, log, read, write, open).status;
 	} finally {
 		if (fd !== null)
 			fs.closeSync(fd);

@@ -1,5 +1,7 @@
 // The module's side of a run, the same in the page's worker and in node:
-// runs the program on one log and hands back its status. read(size) gives
+// runs the program on one log and hands back its status. open(name) is
+// given the name that the program completed and throws when it names no
+// log to read; without it every name opens the one log. read(size) gives
 // the log's next bytes, at most size of them, as a Uint8Array, an empty
 // one at the end of the log, and throws when the file cannot be read;
 // write(bytes) takes each block of the report, a view into the module's
@@ -7,7 +9,7 @@
 // the bytes.
 'use strict';
 
-function run_tolvaner(module, name, read, write) {
+function run_tolvaner(module, name, read, write, open) {
 	let memory = null;
 	let read_failed = false;
 	// Thrown by the module's end import to leave the module at once, as
@@ -19,6 +21,17 @@ function run_tolvaner(module, name, read, write) {
 	}
 	const imports = {
 		tolvaner: {
+			log_open(pointer) {
+				const bytes = new Uint8Array(memory.buffer, pointer);
+				const completed = new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+				try {
+					if (open)
+						open(completed);
+				} catch (error) {
+					return -1;
+				}
+				return 0;
+			},
 			log_read(pointer, size) {
 				let bytes;
 				try {

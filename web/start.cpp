@@ -2,13 +2,12 @@
 // for the bytes of the log's name, which the page writes there in UTF-8,
 // then start, which runs the program on that name, as a command line of
 // its own name and the one argument, and ends the run with its status.
-#include <cstddef>
 #include <cstdlib>
 
-int main(int argc, char *argv[]);
+#include "port.h"
+
 extern "C" void __wasm_call_ctors();
 
-static char program_name[] = "tolvaner.exe";
 static char *argument;
 
 extern "C" __attribute__((export_name("argument_room"))) char *argument_room(size_t size)
@@ -22,6 +21,7 @@ extern "C" __attribute__((export_name("argument_room"))) char *argument_room(siz
 extern "C" __attribute__((export_name("start"))) void start()
 {
 	__wasm_call_ctors();
-	char *arguments[] = {program_name, argument, nullptr};
-	exit(main(argument == nullptr ? 1 : 2, arguments));
+	if (argument != nullptr)
+		add_argument(argument);
+	run_main();
 }

@@ -1,4 +1,4 @@
-# cmake -DINPUT=FILE -DOUTPUT=FILE [-DMANUAL=ON -DSYSTEM=dos|windows] -P dos_text.cmake
+# cmake -DINPUT=FILE -DOUTPUT=FILE [-DMANUAL=ON -DSYSTEM=dos|windows] -P bundle_text.cmake
 #
 # Writes INPUT as a text file for DOS or Windows, every line ending in CR
 # LF. With MANUAL, INPUT is the manual page: groff lays out that system's
