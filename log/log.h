@@ -37,7 +37,7 @@ extern bool log_read_failed;
 
 // Whether read_record decodes the recorder's own "T" and "E" lines in place
 // instead of through read_line; the records are the same either way, and
-// the tests turn it off to show that.
+// the unit tests turn it off to show that.
 extern bool in_place_decoding;
 
 // Starts reading a newly opened stream: forgets the bytes read ahead from

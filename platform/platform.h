@@ -69,7 +69,7 @@ inline bool ends_folder(char c)
 
 // The log is read, and the report written, in blocks of these sizes. On
 // DOS the code, the data and the stack share one segment of 64 KiB; the
-// tests of the DOS build need its size too.
+// cases run against the DOS build need its size too.
 constexpr size_t msdos_block_size = 1 << 14;
 #if defined(TOLVANER_MSDOS)
 constexpr size_t log_block_size = msdos_block_size;
@@ -81,8 +81,8 @@ constexpr size_t output_block_size = 1 << 16;
 
 // Whether the recorder's two fields are checked and valued eight bytes at
 // a time; DOS's 16-bit code pays more for that 64-bit arithmetic than it
-// saves, and reads them a byte at a time. The tests build DOS's way for
-// the host too (TOLVANER_FIELDS_BY_THE_BYTE).
+// saves, and reads them a byte at a time. The unit tests build DOS's way
+// for the host too (TOLVANER_FIELDS_BY_THE_BYTE).
 #if defined(TOLVANER_MSDOS) || defined(TOLVANER_FIELDS_BY_THE_BYTE)
 constexpr bool fields_by_the_word = false;
 #else

@@ -22,8 +22,8 @@ extern int64_t total_errors;
 extern int64_t total_error_time;
 
 // Whether a row of the usual shape is laid down whole instead of piece by
-// piece; the bytes are the same either way, and the tests turn it off to
-// show that.
+// piece; the bytes are the same either way, and the unit tests turn it off
+// to show that.
 extern bool whole_row_printing;
 
 // Opens the log, checks that it starts with a header record and prints the
