@@ -1,0 +1,74 @@
+# What the steps of .ci/run share: sourced into each step's shell, with
+# top (the checkout), ci (build-ci/), jobs and summary set.
+
+# "producer | grep -q" fails under pipefail whenever grep leaves first and
+# the producer dies of SIGPIPE; this reads all its input before it looks.
+holds() {
+	local text
+	text=$(cat)
+	grep -q "$@" <<<"$text"
+}
+
+# say LINE: a line of the step's summary, printed when the step passes.
+say() {
+	echo "$*"
+	echo "$*" >>"$summary"
+}
+
+fail() {
+	echo "$*"
+	exit 1
+}
+
+# The builds that steps share, each made (or brought up to date) by the
+# first step of a run that needs it.
+configure() {
+	local dir=$ci/$1
+	shift
+	[ -f "$dir/CMakeCache.txt" ] || cmake -S "$top" -B "$dir" "$@"
+}
+need() {
+	local name
+	for name; do
+		case $name in
+		main)
+			configure main -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+			cmake --build "$ci/main" -j "$jobs"
+			;;
+		windows-x64 | windows-x86 | dos | web)
+			configure "$name" --preset "$name" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+			cmake --build "$ci/$name" -j "$jobs" --target all package
+			;;
+		arm64 | s390x)
+			configure "$name" --toolchain "cmake/linux-$name.cmake" -DCMAKE_BUILD_TYPE=Release \
+				-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+			cmake --build "$ci/$name" -j "$jobs" --target tolvaner takes_recorder_lines
+			;;
+		*) fail "no build named $name" ;;
+		esac
+	done
+}
+
+# One wine server for all of a step's runs keeps each of them fast. It
+# outlives the command that starts it, so it holds none of this script's
+# output open. The first run makes the wine prefix and says so on stderr;
+# the cases then check that the program itself says nothing. The 32-bit
+# .exe runs under wine's 32-bit loader in the same prefix.
+start_wine() {
+	export WINEDEBUG=-all WINEPREFIX=$ci/wineprefix
+	mkdir -p "$WINEPREFIX"
+	# A server of this prefix that is already running is used as it is.
+	wineserver -p </dev/null >/dev/null 2>&1 || true
+	trap 'wineserver -k || true' EXIT
+	wine "$ci/windows-x64/tolvaner.exe" </dev/null >/dev/null 2>&1 || true
+	wine "$ci/windows-x86/tolvaner.exe" </dev/null >/dev/null 2>&1 || true
+}
+
+# cases PROGRAM LAUNCHER: the whole-program cases of the case table against
+# another system's build, each its own run of the test binary, side by
+# side; the other tests drive the reader and the phases inside the Linux
+# test binary.
+cases() {
+	TOLVANER_PROGRAM=$1 TOLVANER_LAUNCHER=$2 \
+		ctest --test-dir "$ci/main" -R '^Cases/Report' --no-tests=error -j "$jobs" --output-on-failure
+}

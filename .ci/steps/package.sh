@@ -1,0 +1,37 @@
+# install, the .deb, its hardening, lintian --pedantic -I
+need main
+stage=$ci/main/stage
+rm -rf "$stage" "$ci"/main/*.deb
+cmake --install "$ci/main" --prefix "$stage/usr"
+test -x "$stage/usr/bin/tolvaner"
+test -f "$stage/usr/share/man/man1/tolvaner.1.gz"
+cmake --build "$ci/main" --target package
+# The package target makes the .deb and nothing else.
+test "$(ls "$ci"/main/tolvaner_* "$ci"/main/tolvaner-* 2>/dev/null)" = "$(ls "$ci"/main/tolvaner_*.deb)"
+deb=$(ls "$ci"/main/tolvaner_*.deb)
+contents=$(dpkg-deb -c "$deb")
+echo "$contents"
+for file in usr/bin/tolvaner usr/share/man/man1/tolvaner.1.gz usr/share/doc/tolvaner/copyright \
+	usr/share/doc/tolvaner/changelog.gz usr/share/doc/tolvaner/examples/run3.exp \
+	usr/share/tolvaner/tolvaner.html usr/share/lintian/overrides/tolvaner; do
+	holds " ./$file\$" <<<"$contents"
+done
+dpkg-deb -f "$deb" Depends | holds 'libc6 (>='
+# Built as Debian builds its packages: hardened, bound at once, no
+# .comment.
+readelf -d "$ci/main/tolvaner" | holds 'BIND_NOW'
+readelf -l "$ci/main/tolvaner" | holds 'GNU_RELRO'
+if readelf -S "$ci/main/tolvaner" | holds '\.comment'; then
+	fail "the program keeps its .comment section"
+fi
+say "$(basename "$deb"): $(wc -l <<<"$contents") members, hardened, bound at once, no .comment"
+# The maintainer's address is the packager's to set; its placeholder, in
+# the control file and the changelog, is the one complaint allowed, at
+# every level of lintian's checks.
+lintian_out=$(lintian --pedantic -I --fail-on none "$deb" 2>/dev/null || true)
+echo "$lintian_out"
+if grep -v -E '^[EW]: tolvaner: bogus-mail-host(-in-debian-changelog)? .*tolvaner@localhost' <<<"$lintian_out" |
+	holds '^[EWIPX]:'; then
+	fail "lintian has complaints beyond the placeholder address"
+fi
+say "lintian --pedantic -I: nothing but the placeholder address"

@@ -1,0 +1,16 @@
+# the module and tolvaner.html, in Debian's chromium, headless, from the disk
+need main web
+web=$ci/web
+say "tolvaner.wasm: $(stat -c %s "$web/tolvaner.wasm") bytes; tolvaner.html: $(stat -c %s "$web/tolvaner.html") bytes"
+# One file, which names no other place to load anything from.
+if grep -n -o -E '(https?|ftp|wss?)://[^ "]*|<(link|img|iframe)[ >]|src=' "$web/tolvaner.html"; then
+	fail "the page refers to something outside itself"
+fi
+# The node runner completes the name as the program does.
+node web/run-in-node.js "$web/tolvaner.wasm" examples/run3 | cmp - <("$ci/main/tolvaner" examples/run3)
+say "node web/run-in-node.js … examples/run3 prints the sample's report"
+(cd web/tests && npm ci --no-audit --no-fund)
+bash web/tests/run-page-tests "$web" "$ci/main" | tee "$ci/web.out"
+say "the page in chromium: $(grep -E '^ℹ (pass|fail) ' "$ci/web.out" | tr '\n' ' ')"
+# Every manual of a bundle that carries the page says how to use it.
+groff -man -t -Tutf8 -P-cbou report/tolvaner.1 | holds 'tolvaner.html'
