@@ -1,16 +1,22 @@
 # Builds the program as a WebAssembly module for the web page with the
-# machine's clang++ and lld's wasm-ld: freestanding, over the small
-# runtime in web/, whose imports the page provides. The module and the
-# page that carries it are build-web/tolvaner.wasm and build-web/tolvaner.html.
+# machine's clang++ and lld's wasm-ld, over freestanding/'s C library and
+# the small runtime in web/, whose imports the page provides. The module
+# and the page that carries it are build-web/tolvaner.wasm and
+# build-web/tolvaner.html.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(TOLVANER_WEB TRUE)
 
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-unknown-unknown)
-set(CMAKE_CXX_FLAGS_INIT "-ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc -nostdinc++ \
+# The program is compiled as hosted code, so that the compiler inlines its
+# copies of known size and makes the others the bulk memory instructions
+# (memory.copy, memory.fill), which every current browser has; only the
+# string functions themselves are freestanding (freestanding/).
+set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc -nostdinc++ \
 -isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_WEB")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# Set in the cache, since CMake would append its own -O3 to an _INIT.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
 # GNU ar cannot index a wasm object's symbols; LLVM's own can.
 find_program(CMAKE_AR NAMES llvm-ar llvm-ar-14 REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib llvm-ranlib-14 REQUIRED)

@@ -74,6 +74,11 @@ constexpr size_t msdos_block_size = 1 << 14;
 #if defined(TOLVANER_MSDOS)
 constexpr size_t log_block_size = msdos_block_size;
 constexpr size_t output_block_size = msdos_block_size;
+#elif defined(TOLVANER_WEB)
+// Each block crosses from the page into the module and back, which costs
+// more a block than a system call does.
+constexpr size_t log_block_size = 1 << 20;
+constexpr size_t output_block_size = 1 << 20;
 #else
 constexpr size_t log_block_size = 1 << 16;
 constexpr size_t output_block_size = 1 << 16;

@@ -36,11 +36,7 @@ function report_of(module, log, out) {
 	const open = (name) => {
 		fd = fs.openSync(name, 'r');
 	};
-	const block = Buffer.alloc(1 << 16);
-	const read = (size) => {
-		const count = fs.readSync(fd, block, 0, Math.min(size, block.length), null);
-		return block.subarray(0, count);
-	};
+	const read = (into) => fs.readSync(fd, into, 0, into.length, null);
 	const write = (bytes) => write_all(out, bytes);
 	try {
 		return run_tolvaner(module, log, read, write, open).status;

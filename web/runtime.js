@@ -1,9 +1,11 @@
 // The module's side of a run, the same in the page's worker and in node:
 // runs the program on one log and hands back its status. open(name) is
 // given the name that the program completed and throws when it names no
-// log to read; without it every name opens the one log. read(size) gives
-// the log's next bytes, at most size of them, as a Uint8Array, an empty
-// one at the end of the log, and throws when the file cannot be read;
+// log to read; without it every name opens the one log. read(into) puts
+// the log's next bytes into the Uint8Array into, a view into the module's
+// memory that holds only until it returns, as many as it holds at most,
+// and gives their count, 0 at the end of the log; it throws when the file
+// cannot be read;
 // write(bytes) takes each block of the report, a view into the module's
 // memory that holds only until it returns, and throws when it cannot keep
 // the bytes.
@@ -33,15 +35,12 @@ function run_tolvaner(module, name, read, write, open) {
 				return 0;
 			},
 			log_read(pointer, size) {
-				let bytes;
 				try {
-					bytes = read(size);
+					return read(new Uint8Array(memory.buffer, pointer, size));
 				} catch (error) {
 					read_failed = true;
 					return -1;
 				}
-				new Uint8Array(memory.buffer, pointer, bytes.length).set(bytes);
-				return bytes.length;
 			},
 			report_write(pointer, size) {
 				try {

@@ -5,4 +5,4 @@ bash tests/cross/check-builds -n 2000 -b "$ci/main" -w "$ci/windows-x64/tolvaner
 	-w "$ci/windows-x86/tolvaner.exe" -q "qemu-aarch64-static:$ci/arm64/tolvaner" \
 	-q "qemu-s390x-static:$ci/s390x/tolvaner" -d "$ci/dos/TOLVANER.EXE" -m "$ci/web/tolvaner.wasm" |
 	tee "$ci/cross.out"
-while read -r line; do say "$line"; done < <(grep -E '^(seed|[0-9]+ of [0-9]+|[0-9]+ logs? )' "$ci/cross.out")
+while read -r line; do say "$line"; done < <(grep -E '^seed |logs agree with Linux$|: [1-9][0-9]* logs differed' "$ci/cross.out")

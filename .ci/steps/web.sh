@@ -6,9 +6,9 @@ say "tolvaner.wasm: $(stat -c %s "$web/tolvaner.wasm") bytes; tolvaner.html: $(s
 if grep -n -o -E '(https?|ftp|wss?)://[^ "]*|<(link|img|iframe)[ >]|src=' "$web/tolvaner.html"; then
 	fail "the page refers to something outside itself"
 fi
-# The node runner completes the name as the program does.
-node web/run-in-node.js "$web/tolvaner.wasm" examples/run3 | cmp - <("$ci/main/tolvaner" examples/run3)
-say "node web/run-in-node.js … examples/run3 prints the sample's report"
+# The node runner as a command-line user meets it.
+bash web/tests/check-node-runner "$web" "$ci/main" | tee "$ci/node-runner.out"
+while read -r line; do say "node runner: $line"; done <"$ci/node-runner.out"
 (cd web/tests && npm ci --no-audit --no-fund)
 bash web/tests/run-page-tests "$web" "$ci/main" | tee "$ci/web.out"
 say "the page in chromium: $(grep -E '^ℹ (pass|fail) ' "$ci/web.out" | tr '\n' ' ')"
