@@ -44,6 +44,12 @@ extern bool in_place_decoding;
 // any stream before, and that its input had ended or failed.
 void start_reading();
 
+// How many bytes of the stream the reader has taken, up to and with the
+// line end or Ctrl-Z where it stopped: those it has read ahead and not yet
+// taken do not count. Below the stream's size, the log went on past the
+// end of its report.
+uint64_t bytes_taken();
+
 // Stores the next line of stream into buffer, at most limit - 1 characters
 // and a zero byte, and returns the count stored. Carriage returns are
 // dropped, a Ctrl-Z ends the input like the end of the file does, and a

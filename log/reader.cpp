@@ -27,12 +27,22 @@ static const unsigned char *next_byte = block;
 static const unsigned char *last_byte = block;
 // Sticky: once the input has ended, every read reports its end at once.
 static bool input_ended;
+// Bytes read from the stream so far, and those of them that a Ctrl-Z left
+// unread in its block.
+static uint64_t bytes_filled;
+static uint64_t bytes_after_ctrl_z;
 
 void start_reading()
 {
 	next_byte = last_byte = block;
 	input_ended = false;
 	log_read_failed = false;
+	bytes_filled = bytes_after_ctrl_z = 0;
+}
+
+uint64_t bytes_taken()
+{
+	return bytes_filled - static_cast<uint64_t>(last_byte - next_byte) - bytes_after_ctrl_z;
 }
 
 static bool fill_block(FILE *stream)
@@ -48,6 +58,7 @@ static bool fill_block(FILE *stream)
 	}
 	next_byte = block;
 	last_byte = block + count;
+	bytes_filled += count;
 	return true;
 }
 
@@ -78,6 +89,7 @@ int read_line(FILE *stream, char *buffer, int limit)
 		}
 		if (c == ctrl_z) {
 			input_ended = true;
+			bytes_after_ctrl_z = static_cast<uint64_t>(last_byte - (p + 1));
 			next_byte = last_byte;
 			break;
 		}

@@ -298,4 +298,61 @@ TEST_F(Records, LineCutByReadErrorIsNoRecord)
 	EXPECT_EQ(test_number, 1);
 }
 
+// Where the reader stopped: the bytes it took, up to and with the empty
+// line or the Ctrl-Z that ended the log, whatever it had read ahead.
+struct TakenCase {
+	const char *name;
+	std::string bytes;
+	uint64_t taken;
+};
+
+void PrintTo(const TakenCase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class BytesTaken : public testing::TestWithParam<TakenCase> {};
+
+TEST_P(BytesTaken, CountsUpToWhereTheLogEnded)
+{
+	for (bool in_place : {true, false}) {
+		in_place_decoding = in_place;
+		log_file = open_stream(GetParam().bytes);
+		start_reading();
+		while (read_record() == 1) {
+		}
+		EXPECT_EQ(bytes_taken(), GetParam().taken) << (in_place ? "in place" : "through read_line");
+		fclose(log_file);
+	}
+	in_place_decoding = true;
+}
+
+// Lines of the recorder's own layout, 16 bytes each, to fill read blocks.
+std::string test_lines(size_t count)
+{
+	std::string lines;
+	for (size_t i = 0; i < count; i++)
+		lines += "T  1 0000 0100\r\n";
+	return lines;
+}
+
+const std::string head = "H a\r\n";
+const std::string past_a_block = head + test_lines(log_block_size / 16 + 3);
+
+INSTANTIATE_TEST_SUITE_P(
+	Cases, BytesTaken,
+	testing::Values(TakenCase{"nothing", "", 0}, TakenCase{"to_the_end", head + test_lines(2), 37},
+			TakenCase{"last_line_without_its_end", head + "T  1 0000 0100", 19},
+			TakenCase{"empty_line_cr_lf", head + "\r\n" + test_lines(2), 7},
+			TakenCase{"empty_line_lf", "H a\n\n" + test_lines(2), 5},
+			TakenCase{"empty_line_of_carriage_returns", head + "\r\r\n" + test_lines(1), 8},
+			TakenCase{"ctrl_z_after_a_line", head + test_lines(1) + "\032" + test_lines(1), 22},
+			TakenCase{"ctrl_z_inside_a_line", head + "T  1\032 0000 0100\r\n", 10},
+			TakenCase{"ctrl_z_first", "\032" + head, 1},
+			TakenCase{"empty_line_past_a_block", past_a_block + "\r\n" + test_lines(5),
+				  past_a_block.size() + 2},
+			TakenCase{"ctrl_z_past_a_block", past_a_block + "\032" + test_lines(5), past_a_block.size() + 1},
+			TakenCase{"end_past_a_block", past_a_block, past_a_block.size()}),
+	case_name<TakenCase>);
+
 } // namespace

@@ -1,5 +1,6 @@
 // The module's side of a run, the same in the page's worker and in node:
-// runs the program on one log and hands back its status. open(name) is
+// runs the program on one log and hands back its status, whether a read
+// failed, and how many bytes of the log the program took. open(name) is
 // given the name that the program completed and throws when it names no
 // log to read; without it every name opens the one log. read(into) puts
 // the log's next bytes into the Uint8Array into, a view into the module's
@@ -65,7 +66,7 @@ function run_tolvaner(module, name, read, write, open) {
 		instance.exports.start();
 	} catch (error) {
 		if (error instanceof End)
-			return { status: error.status & 0xff, read_failed };
+			return { status: error.status & 0xff, read_failed, bytes_taken: instance.exports.log_bytes_taken() };
 		throw error;
 	}
 	throw new Error('the module returned without an exit status');
