@@ -72,10 +72,17 @@ function printed_text(report) {
 	return text.toString('utf8').replace(/\r\n/g, '\n').replace(/[\u0000-\u0009\u000b-\u001f\u007f]/g, '');
 }
 
-// The page shows and prints a report's first 20,000 lines.
+// The page shows and prints a whole report's first 20,000 lines, then a
+// line that says how many are left out, then its totals line.
 function shown_text(text) {
 	const lines = text.split('\n');
-	return lines.length <= 20001 ? text : lines.slice(0, 20000).join('\n') + '\n';
+	const total = lines.length - 1;
+	if (total <= 20000)
+		return text;
+	const left_out = total - 20000 - 1;
+	return lines.slice(0, 20000).join('\n') + '\n' +
+		`[${left_out.toLocaleString('en')} ${left_out === 1 ? 'line is' : 'lines are'} left out here; the saved file holds them all.]\n` +
+		lines[total - 1] + '\n';
 }
 
 // Chooses files through #log and waits until every section is done.
@@ -89,17 +96,37 @@ async function choose(page, files) {
 }
 
 // What each section from the first'th on shows: its status, its report's
-// text, and the bytes its save control gives, in base64 (null when it has
-// none).
+// text, and the bytes its Save gives, in base64 (null when it has none).
+// The page's downloads are caught where it makes them, its blob's URL and
+// its link's click, so that no file is written.
 async function sections(page, first) {
 	return page.evaluate(async (first) => {
+		if (!window.caught_saves) {
+			window.caught_saves = [];
+			const create = URL.createObjectURL;
+			URL.createObjectURL = (blob) => {
+				window.caught_saves.push(blob);
+				return create(blob);
+			};
+			HTMLAnchorElement.prototype.click = function () {
+				window.caught_names = (window.caught_names || []).concat(this.download);
+			};
+		}
 		const result = [];
 		const all = [...document.querySelectorAll('section.log')].slice(first);
 		for (const section of all) {
 			const save = section.querySelector('.save');
 			let saved = null;
 			if (!save.hidden) {
-				const bytes = new Uint8Array(await (await fetch(save.href)).arrayBuffer());
+				// A report too large to keep is made again, and is not saved
+				// when the log has changed since.
+				const before = window.caught_saves.length;
+				const status = section.querySelector('.status');
+				save.click();
+				while (window.caught_saves.length === before && !/The report was not saved: the log has changed/.test(status.textContent))
+					await new Promise((resolve) => setTimeout(resolve, 10));
+				const blob = window.caught_saves[before] || new Blob([]);
+				const bytes = new Uint8Array(await blob.arrayBuffer());
 				let binary = '';
 				for (let i = 0; i < bytes.length; i += 0x8000)
 					binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
@@ -200,7 +227,7 @@ test('what the page says where there is no report, and that it goes on working',
 	assert.match(shown[3].status, /^The report is complete/);
 	assert.equal(await page.evaluate(() => document.querySelectorAll('section img').length), 0);
 	assert.equal(await page.evaluate(() => window.injected), undefined);
-	assert.equal(await page.locator('section.log .save').nth(3).getAttribute('download'), '<img src=x onerror="window.injected=1">&amp;.prn');
+	assert.equal(await page.locator('section.log .save').nth(3).textContent(), 'Save <img src=x onerror="window.injected=1">&amp;.prn');
 
 	// A file that is gone by the time its turn comes: it waits behind a long
 	// log, and is removed before that log is read.
@@ -257,7 +284,7 @@ test('the controls are labelled and reached by the keyboard', async () => {
 			return e.id || e.className;
 		}));
 	}
-	assert.deepEqual(reached.slice(0, 4), ['log', 'print', 'save', 'report']);
+	assert.deepEqual(reached, ['log', 'print', 'save', 'print-one', 'remove', 'report']);
 	// The focused control shows it.
 	const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
 	assert.notEqual(outline, 'none');
@@ -385,8 +412,8 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 	assert.ok(ticks_seen.length >= 3 && ticks_seen[ticks_seen.length - 1] - ticks_seen[0] >= ticks_seen.length * 2,
 		'the page\'s timer kept firing');
 	const status = await page.locator('.status').textContent();
-	assert.match(status, /^The report is complete: [\d,]+ lines\. Only its first 20,000 lines are shown/);
-	assert.equal((await page.locator('pre.report').textContent()).split('\n').length, 20001);
+	assert.match(status, /^The report is complete: [\d,]+ lines\. Only its first 20,000 lines and its totals line are shown/);
+	assert.equal((await page.locator('pre.report').textContent()).split('\n').length, 20003);
 	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
 	const saved = path.join(scratch, 'big.prn');
 	await download.saveAs(saved);
