@@ -77,7 +77,7 @@ function printed_text(report) {
 function shown_text(text) {
 	const lines = text.split('\n');
 	const total = lines.length - 1;
-	if (total <= 20000)
+	if (total <= 20001)
 		return text;
 	const left_out = total - 20000 - 1;
 	return lines.slice(0, 20000).join('\n') + '\n' +
@@ -339,6 +339,15 @@ function pdf_pages(pdf) {
 	return result;
 }
 
+// The pitch of a PDF's first sheet: the width of its scale, the one word
+// of 61 characters "0----+----1...6", over its characters, in points.
+function characters_per_inch(pdf) {
+	const boxes = child_process.execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-']).toString();
+	const scale = /<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">0(-{4}\+-{4}\d){5}-{4}\+-{4}6<\/word>/.exec(boxes);
+	assert.ok(scale, 'the scale is on the first sheet');
+	return 72 / ((Number(scale[2]) - Number(scale[1])) / 61);
+}
+
 const words = (text) => text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '');
 
 test('printed to PDF on A4 and Letter, each report on sheets of its own, no row cut or split', async () => {
@@ -377,6 +386,8 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 		}
 		for (let s = 0; s < want_sheets[1] - 1; s++)
 			assert.equal(pages[1 + s].length, per_sheet, `${format}: a full sheet of the long report`);
+		const pitch = characters_per_inch(pdf);
+		assert.ok(Math.abs(pitch - 17) < 0.25, `${format}: ${pitch} characters to the inch`);
 		console.log(`${format}: ${pages.length} sheets, ${per_sheet} lines to a sheet`);
 	}
 	await page.close();
@@ -426,6 +437,134 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 	console.log(`${(size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s in the page, ` +
 		`${(want.length / 1e6).toFixed(0)} MB report saved`);
 	fs.rmSync(saved);
+	await page.close();
+});
+
+// A log whose report is exactly size bytes: a header of 0 to 77
+// characters, rows of the usual 81 bytes, and at most one of 180 bytes (a
+// test that ends before it starts); the totals widen with their sums.
+function log_of_report_size(size) {
+	const log = (header, rows, long) => Buffer.from('H ' + 'h'.repeat(header) + '\r\n' +
+		'T  1 0000 0100\r\n'.repeat(rows) + 'T  2 9999 0000\r\n'.repeat(long));
+	const estimate = Math.floor((size - 300) / 81);
+	for (let rows = estimate; rows > estimate - 4; rows--)
+		for (const long of [0, 1]) {
+			const header = size - linux_report(log(0, rows, long)).report.length;
+			if (header >= 0 && header <= 77) {
+				assert.equal(linux_report(log(header, rows, long)).report.length, size);
+				return log(header, rows, long);
+			}
+		}
+	throw new Error(`no log of the usual rows has a report of ${size} bytes`);
+}
+
+// A log whose report is lines lines long: four of heading, a row a test,
+// the totals.
+const log_of_report_lines = (lines) => Buffer.from('H lines\r\n' + 'T  1 0000 0100\r\n'.repeat(lines - 5));
+
+test('the edges of what the page keeps, shows and says', async () => {
+	const page = await open_page();
+	const at = (name, buffer) => ({ name, mimeType: 'text/plain', buffer });
+	const cases = [
+		// The report is gathered in blocks of 4 MiB.
+		at('block-less-one.exp', log_of_report_size((1 << 22) - 1)),
+		at('block.exp', log_of_report_size(1 << 22)),
+		at('block-and-one.exp', log_of_report_size((1 << 22) + 1)),
+		// The page shows 20,000 lines, and a whole report's totals line.
+		at('lines-20000.exp', log_of_report_lines(20000)),
+		at('lines-20001.exp', log_of_report_lines(20001)),
+		at('lines-20002.exp', log_of_report_lines(20002)),
+		// DEL prints nothing, as the other control bytes.
+		at('delete.exp', Buffer.from('H a\x7fb\x7f\x1b\r\nT  1 0000 0100\r\n', 'latin1')),
+		at('no-tests.exp', Buffer.from('H no tests\r\nE 0000 0100\r\nX other\r\n')),
+		at('empty-line.exp', Buffer.from('H a\r\nT  1 0000 0100\r\n\r\nT  2 0000 0100\r\n')),
+		at('ctrl-z.exp', Buffer.from('H a\r\nT  1 0000 0100\r\n\x1aT  2 0000 0100\r\n', 'latin1')),
+		at('.exp', fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp'))),
+	];
+	const first = await choose(page, cases);
+	const shown = await sections(page, first);
+	for (let i = 0; i < cases.length; i++) {
+		const want = linux_report(cases[i].buffer);
+		const where = cases[i].name;
+		assert.ok(Buffer.from(shown[i].saved, 'base64').equals(want.report), `${where}: the saved report differs`);
+		assert.equal(shown[i].text, shown_text(printed_text(want.report)), `${where}: the report's text differs`);
+		assert.match(shown[i].status, /^The report is complete/, where);
+	}
+	const status = Object.fromEntries(cases.map((c, i) => [c.name, shown[i].status]));
+	assert.equal(status['lines-20000.exp'], 'The report is complete: 20,000 lines.');
+	assert.equal(status['lines-20001.exp'], 'The report is complete: 20,001 lines.');
+	assert.match(status['lines-20002.exp'], /^The report is complete: 20,002 lines\. Only its first 20,000 lines and its totals line/);
+	assert.match(shown[5].text, /\n\[1 line is left out here; the saved file holds them all\.\]\n {3}0-+/);
+	assert.equal(status['no-tests.exp'], 'The report is complete: 5 lines. The log holds no test records, so the report has no rows.');
+	assert.equal(status['empty-line.exp'], 'The report is complete: 6 lines. The program stopped at its first empty line, ' +
+		'after 23 bytes: the other 16 bytes of the file were not read.');
+	assert.equal(status['ctrl-z.exp'], 'The report is complete: 6 lines. The program stopped at a Ctrl-Z, which ends a DOS ' +
+		'text file, after 22 bytes: the other 16 bytes of the file were not read.');
+	assert.equal(await page.locator('section.log .save').nth(first + 10).textContent(), 'Save .exp.prn');
+	assert.equal((await page.evaluate(() => window.caught_names)).pop(), '.exp.prn');
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('logs run one at a time, and a waiting one can be cancelled or removed', async () => {
+	const page = await open_page();
+	assert.equal(await page.locator('#print').isDisabled(), true, 'nothing to print yet');
+	// Every worker the page starts, and the most that lived at once.
+	await page.evaluate(() => {
+		const Original = window.Worker;
+		window.workers = { live: 0, most: 0 };
+		window.Worker = function (url) {
+			const worker = new Original(url);
+			window.workers.most = Math.max(window.workers.most, ++window.workers.live);
+			const terminate = worker.terminate.bind(worker);
+			worker.terminate = () => {
+				window.workers.live--;
+				terminate();
+			};
+			return worker;
+		};
+	});
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const big = process.env.TOLVANER_BIG_LOG;
+	// The same file twice, and a waiting log cancelled and another removed.
+	await page.setInputFiles('#log', [big, sample, sample, sample]);
+	await page.locator('section.log .cancel').nth(1).click();
+	await page.locator('section.log .remove').nth(2).click();
+	await page.waitForFunction(() => [...document.querySelectorAll('section.log')].every((s) => s.dataset.state === 'done'),
+		null, { timeout: 600000 });
+	const shown = await sections(page, 0);
+	assert.equal(shown.length, 3);
+	assert.match(shown[0].status, /^The report is complete/);
+	assert.equal(shown[1].status, 'Cancelled before it started.');
+	assert.match(shown[2].status, /^The report is complete/);
+	assert.equal(shown[2].text, printed_text(linux_report(fs.readFileSync(sample)).report));
+	assert.equal(await page.evaluate(() => window.workers.most), 1, 'one log at a time');
+	assert.equal(await page.locator('#print').isDisabled(), false);
+	// A running log removed: the next one runs.
+	await page.setInputFiles('#log', [big, sample]);
+	await page.waitForFunction(() => document.querySelectorAll('section.log progress')[3].value > 0);
+	await page.locator('section.log .remove').nth(3).click();
+	await page.waitForFunction(() => document.querySelectorAll('section.log')[3]?.dataset.state === 'done');
+	assert.equal(await page.locator('section.log').count(), 4);
+	assert.match((await sections(page, 3))[0].status, /^The report is complete: 7 lines\./);
+	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('in a narrow window a report\'s lines do not wrap', async () => {
+	const page = await open_page();
+	await page.setViewportSize({ width: 420, height: 700 });
+	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
+	const boxes = await page.evaluate(() => {
+		const pre = document.querySelector('pre.report');
+		const range = document.createRange();
+		range.selectNodeContents(pre);
+		const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+		return { lines: pre.textContent.split('\n').length - 1, tops: tops.size, scrolls: pre.scrollWidth > pre.clientWidth };
+	});
+	assert.equal(boxes.tops, boxes.lines, 'each line on one line of the screen');
+	assert.ok(boxes.scrolls, 'the report scrolls sideways instead');
 	await page.close();
 });
 
