@@ -24,6 +24,13 @@ have wasm-ld || need+=(lld)
 have node || need+=(nodejs)
 have npm || need+=(npm)
 have chromium || need+=(chromium)
+have firefox-esr || need+=(firefox-esr)
+have WebKitWebDriver || need+=(webkit2gtk-driver)
+have xvfb-run || need+=(xvfb xauth)
+# The page's print in WebKit goes through WebKitGTK's own print
+# operation, from Debian's python3 (not another python on the PATH).
+/usr/bin/python3 -c 'import gi; gi.require_version("WebKit2", "4.1")' 2>/dev/null ||
+	need+=(python3-gi gir1.2-webkit2-4.1 gir1.2-gtk-3.0)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
 have i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)

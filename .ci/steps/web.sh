@@ -1,4 +1,4 @@
-# the module and tolvaner.html, in Debian's chromium, headless, from the disk
+# the module and tolvaner.html, from the disk, in Debian's chromium, firefox-esr and WebKitGTK
 need main web
 web=$ci/web
 say "tolvaner.wasm: $(stat -c %s "$web/tolvaner.wasm") bytes; tolvaner.html: $(stat -c %s "$web/tolvaner.html") bytes"
@@ -11,6 +11,6 @@ bash web/tests/check-node-runner "$web" "$ci/main" | tee "$ci/node-runner.out"
 while read -r line; do say "node runner: $line"; done <"$ci/node-runner.out"
 (cd web/tests && npm ci --no-audit --no-fund)
 bash web/tests/run-page-tests "$web" "$ci/main" | tee "$ci/web.out"
-say "the page in chromium: $(grep -E '^ℹ (pass|fail) ' "$ci/web.out" | tr '\n' ' ')"
+while read -r line; do say "$line"; done < <(grep -E '^(✔ |[a-z]+(, [A-Za-z0-9]+)?: [0-9]+ (logs|sheets))' "$ci/web.out")
 # Every manual of a bundle that carries the page says how to use it.
 groff -man -t -Tutf8 -P-cbou report/tolvaner.1 | holds 'tolvaner.html'

@@ -17,12 +17,14 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { launch_chromium } = require('./browser.js');
+const {
+	scratch, linux_report, printed_text, shown_text, sections_in_page, logs_to_run, pdf_pages, characters_per_inch, words,
+} = require('./helpers.js');
 
 const page_file = path.resolve(process.env.TOLVANER_PAGE);
 const page_url = 'file://' + page_file;
 const linux = path.resolve(process.env.TOLVANER_LINUX);
 const out = path.resolve(process.env.TOLVANER_OUT);
-const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvaner-page-'));
 
 let browser;
 let context;
@@ -38,7 +40,6 @@ before(async () => {
 
 after(async () => {
 	await browser.close();
-	fs.rmSync(scratch, { recursive: true, force: true });
 });
 
 async function open_page() {
@@ -54,37 +55,6 @@ async function open_page() {
 	return page;
 }
 
-// The Linux build's report and status for a log's bytes, under the name
-// that the page gives the program.
-function linux_report(bytes, name = 'log.exp') {
-	const folder = fs.mkdtempSync(path.join(scratch, 'linux-'));
-	fs.writeFileSync(path.join(folder, name), bytes);
-	const run = child_process.spawnSync(linux, [name], { cwd: folder, maxBuffer: 1 << 30 });
-	fs.rmSync(folder, { recursive: true });
-	return { report: run.stdout, status: run.status };
-}
-
-// The report as a printer that follows ESC/P prints it, worked out apart
-// from the page: code page 437 by iconv, CR LF a line break, every other
-// control byte nothing.
-function printed_text(report) {
-	const text = child_process.execFileSync('iconv', ['-f', 'CP437', '-t', 'UTF-8'], { input: report, maxBuffer: 1 << 30 });
-	return text.toString('utf8').replace(/\r\n/g, '\n').replace(/[\u0000-\u0009\u000b-\u001f\u007f]/g, '');
-}
-
-// The page shows and prints a whole report's first 20,000 lines, then a
-// line that says how many are left out, then its totals line.
-function shown_text(text) {
-	const lines = text.split('\n');
-	const total = lines.length - 1;
-	if (total <= 20001)
-		return text;
-	const left_out = total - 20000 - 1;
-	return lines.slice(0, 20000).join('\n') + '\n' +
-		`[${left_out.toLocaleString('en')} ${left_out === 1 ? 'line is' : 'lines are'} left out here; the saved file holds them all.]\n` +
-		lines[total - 1] + '\n';
-}
-
 // Chooses files through #log and waits until every section is done.
 async function choose(page, files) {
 	const before_count = await page.locator('section.log').count();
@@ -95,61 +65,8 @@ async function choose(page, files) {
 	return before_count;
 }
 
-// What each section from the first'th on shows: its status, its report's
-// text, and the bytes its Save gives, in base64 (null when it has none).
-// The page's downloads are caught where it makes them, its blob's URL and
-// its link's click, so that no file is written.
-async function sections(page, first) {
-	return page.evaluate(async (first) => {
-		if (!window.caught_saves) {
-			window.caught_saves = [];
-			const create = URL.createObjectURL;
-			URL.createObjectURL = (blob) => {
-				window.caught_saves.push(blob);
-				return create(blob);
-			};
-			HTMLAnchorElement.prototype.click = function () {
-				window.caught_names = (window.caught_names || []).concat(this.download);
-			};
-		}
-		const result = [];
-		const all = [...document.querySelectorAll('section.log')].slice(first);
-		for (const section of all) {
-			const save = section.querySelector('.save');
-			let saved = null;
-			if (!save.hidden) {
-				// A report too large to keep is made again, and is not saved
-				// when the log has changed since.
-				const before = window.caught_saves.length;
-				const status = section.querySelector('.status');
-				save.click();
-				while (window.caught_saves.length === before && !/The report was not saved: the log has changed/.test(status.textContent))
-					await new Promise((resolve) => setTimeout(resolve, 10));
-				const blob = window.caught_saves[before] || new Blob([]);
-				const bytes = new Uint8Array(await blob.arrayBuffer());
-				let binary = '';
-				for (let i = 0; i < bytes.length; i += 0x8000)
-					binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-				saved = btoa(binary);
-			}
-			result.push({
-				name: section.querySelector('h2').textContent,
-				status: section.querySelector('.status').textContent,
-				text: section.querySelector('pre.report').textContent,
-				saved,
-			});
-		}
-		return result;
-	}, first);
-}
-
-function logs_to_run() {
-	const logs = [];
-	for (const folder of (process.env.TOLVANER_LOGS || '').split(':').filter((f) => f !== ''))
-		for (const name of fs.readdirSync(folder).sort())
-			logs.push(path.join(folder, name));
-	return logs;
-}
+// What each section from the first'th on shows and saves.
+const sections = (page, first) => page.evaluate(sections_in_page, first);
 
 test('every log gives the Linux build\'s report, byte for byte, and its text as printed', async () => {
 	const logs = logs_to_run();
@@ -325,30 +242,6 @@ test('a dropped log gets its report, its columns lined up, box drawing and Greek
 		assert.ok(Math.abs(width - widths[0]) < 0.01, `characters of ${widths.join(', ')} pixels`);
 	await page.close();
 });
-
-// Each page of a PDF as text, its lines with their blanks run together:
-// pdftotext lays out the columns again, and only the words' order and the
-// lines they are on matter here.
-function pdf_pages(pdf) {
-	const pages = Number(/^Pages:\s+(\d+)/m.exec(child_process.execFileSync('pdfinfo', [pdf]).toString())[1]);
-	const result = [];
-	for (let p = 1; p <= pages; p++) {
-		const text = child_process.execFileSync('pdftotext', ['-layout', '-f', String(p), '-l', String(p), pdf, '-']).toString();
-		result.push(text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '' && line !== '\f'));
-	}
-	return result;
-}
-
-// The pitch of a PDF's first sheet: the width of its scale, the one word
-// of 61 characters "0----+----1...6", over its characters, in points.
-function characters_per_inch(pdf) {
-	const boxes = child_process.execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-']).toString();
-	const scale = /<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">0(-{4}\+-{4}\d){5}-{4}\+-{4}6<\/word>/.exec(boxes);
-	assert.ok(scale, 'the scale is on the first sheet');
-	return 72 / ((Number(scale[2]) - Number(scale[1])) / 61);
-}
-
-const words = (text) => text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '');
 
 test('printed to PDF on A4 and Letter, each report on sheets of its own, no row cut or split', async () => {
 	const page = await open_page();

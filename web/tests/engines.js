@@ -1,0 +1,114 @@
+// The page in the browser engines that its users have beside Chromium,
+// from Debian's packages, each driven the way it can be, behind one small
+// face that the tests use:
+//   firefox  Firefox ESR, headless, by puppeteer-core over WebDriver BiDi;
+//   webkit   WebKitGTK's MiniBrowser (Safari's engine), in the display that
+//            xvfb-run gives, by WebKitWebDriver through selenium-webdriver.
+// Each has open(url), choose(paths), evaluate(function, argument),
+// screenshot(file) and close(); Firefox also prints with pdf(file, format).
+// WebKit's WebDriver cannot print: print-in-webkit.py prints there.
+'use strict';
+const child_process = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const path = require('node:path');
+
+// A program on the PATH, or where the environment variable names it.
+function program(variable, ...candidates) {
+	if (process.env[variable])
+		return process.env[variable];
+	for (const candidate of candidates) {
+		if (path.isAbsolute(candidate) && fs.existsSync(candidate))
+			return candidate;
+		for (const folder of (process.env.PATH || '').split(':')) {
+			const found = path.join(folder, candidate);
+			if (fs.existsSync(found))
+				return found;
+		}
+	}
+	throw new Error(`${candidates.join(' or ')} was not found; set ${variable}`);
+}
+
+async function open_firefox() {
+	const puppeteer = require('puppeteer-core');
+	const browser = await puppeteer.launch({
+		browser: 'firefox',
+		protocol: 'webDriverBiDi',
+		executablePath: program('FIREFOX', 'firefox-esr', 'firefox'),
+		headless: true,
+		// Kept from reaching out on its own, as the tests count requests.
+		extraPrefsFirefox: {
+			'app.update.enabled': false,
+			'browser.safebrowsing.malware.enabled': false,
+			'browser.safebrowsing.phishing.enabled': false,
+			'network.captive-portal-service.enabled': false,
+			'network.connectivity-service.enabled': false,
+		},
+	});
+	const page = await browser.newPage();
+	await page.setViewport({ width: 1100, height: 800 });
+	const errors = [];
+	page.on('pageerror', (error) => errors.push(error.message));
+	return {
+		name: 'firefox',
+		errors,
+		open: (url) => page.goto(url),
+		choose: async (paths) => (await page.$('#log')).uploadFile(...paths),
+		evaluate: (fn, argument) => page.evaluate(fn, argument),
+		screenshot: (file) => page.screenshot({ path: file }),
+		pdf: (file, format) => page.pdf({ path: file, format }),
+		close: () => browser.close(),
+	};
+}
+
+// A free port on the loopback for the driver.
+function free_port() {
+	return new Promise((resolve, reject) => {
+		const server = net.createServer();
+		server.listen(0, '127.0.0.1', () => {
+			const { port } = server.address();
+			server.close(() => resolve(port));
+		});
+		server.on('error', reject);
+	});
+}
+
+const minibrowser_places = ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+	'/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser', 'MiniBrowser'];
+
+async function open_webkit() {
+	const { Builder, By } = require('selenium-webdriver');
+	const port = await free_port();
+	const driver_process = child_process.spawn(program('WEBKIT_WEBDRIVER', 'WebKitWebDriver'), [`--port=${port}`],
+		{ stdio: 'ignore' });
+	let driver = null;
+	for (let tries = 0; driver === null; tries++) {
+		try {
+			driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+				browserName: 'MiniBrowser',
+				'webkitgtk:browserOptions': { binary: program('MINIBROWSER', ...minibrowser_places), args: ['--automation'] },
+			}).build();
+		} catch (error) {
+			if (tries > 50)
+				throw error;
+			await new Promise((resolve) => setTimeout(resolve, 200));
+		}
+	}
+	await driver.manage().window().setRect({ width: 1100, height: 800 });
+	return {
+		name: 'webkit',
+		errors: [],
+		open: (url) => driver.get(url),
+		choose: async (paths) => (await driver.findElement(By.id('log'))).sendKeys(paths.join('\n')),
+		// The driver waits for a promise that the function returns.
+		evaluate: (fn, argument) => driver.executeScript(`return (${fn}).apply(null, arguments)`, argument),
+		screenshot: async (file) => fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64')),
+		pdf: null,
+		close: async () => {
+			await driver.quit();
+			driver_process.kill();
+		},
+	};
+}
+
+module.exports = { open_firefox, open_webkit, program, minibrowser_places };

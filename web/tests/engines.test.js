@@ -1,0 +1,161 @@
+// The page, opened from the disk with each engine's default settings, in
+// Firefox and in WebKit (engines.js) as in Chromium: logs held to the
+// Linux build's bytes and text, what it says where there is no report or
+// not all of the log was read, a screenshot, and the reports printed on
+// A4 and Letter, each from a sheet of its own, no sheet blank, every line
+// whole. Set by run-page-tests, as page.test.js is, and TOLVANER_ENGINES,
+// the engines to run (default "firefox webkit").
+'use strict';
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const child_process = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { open_firefox, open_webkit } = require('./engines.js');
+const {
+	scratch, linux_report, printed_text, shown_text, sections_in_page, logs_to_run, pdf_pages, characters_per_inch, words,
+} = require('./helpers.js');
+
+const page_url = 'file://' + path.resolve(process.env.TOLVANER_PAGE);
+const out = path.resolve(process.env.TOLVANER_OUT);
+const examples = path.resolve(__dirname, '../../examples');
+const engines = (process.env.TOLVANER_ENGINES || 'firefox webkit').split(' ').filter((e) => e !== '');
+const opener = { firefox: open_firefox, webkit: open_webkit };
+
+// Files of these bytes under these names, in a folder of their own.
+function files(named) {
+	const folder = fs.mkdtempSync(path.join(scratch, 'files-'));
+	return Object.entries(named).map(([name, bytes]) => {
+		const file = path.join(folder, name);
+		fs.writeFileSync(file, bytes);
+		return file;
+	});
+}
+
+// Chooses the files and waits until every section is done; gives what
+// each new section shows and saves.
+async function choose(browser, paths) {
+	const first = await browser.evaluate(() => document.querySelectorAll('section.log').length);
+	await browser.choose(paths);
+	const started = Date.now();
+	while (await browser.evaluate((count) =>
+		document.querySelectorAll('section.log[data-state=done]').length !== count, first + paths.length)) {
+		assert.ok(Date.now() - started < 300000, 'the reports are made within 5 minutes');
+		await new Promise((resolve) => setTimeout(resolve, 100));
+	}
+	return browser.evaluate(sections_in_page, first);
+}
+
+// The long and wide logs of the print, and what each prints as.
+function print_logs() {
+	let log = 'H three hundred tests\r\n';
+	for (let t = 1; t <= 300; t++)
+		log += `E 0000 ${String(t % 90).padStart(4, '0')}\r\nT ${String(t % 100).padStart(2)} 0000 ${String(t * 29 % 9999).padStart(4, '0')}\r\n`;
+	const named = {
+		'run3.exp': fs.readFileSync(path.join(examples, 'run3.exp')),
+		'not-a-log.txt': Buffer.from('hello\r\n'),
+		'long.exp': Buffer.from(log),
+		'wide.exp': Buffer.from('H ' + 'W'.repeat(77) + '\r\nT -9 9999 -999\r\n'),
+	};
+	const reports = ['run3.exp', 'long.exp', 'wide.exp'].map((name) => words(printed_text(linux_report(named[name]).report)));
+	return { paths: files(named), reports };
+}
+
+// Each report starts a sheet of its own, with no blank sheet anywhere, and
+// every line of it is whole and on a line of its own, in order.
+function check_printed(pdf, reports, where) {
+	const pages = pdf_pages(pdf);
+	assert.ok(pages.every((page) => page.length > 0), `${where}: a blank sheet`);
+	let at = 0;
+	for (let r = 0; r < reports.length; r++) {
+		assert.equal(pages[at]?.[0], reports[r][0], `${where}: report ${r + 1} starts a sheet`);
+		let lines = [];
+		while (lines.length < reports[r].length && at < pages.length)
+			lines = lines.concat(pages[at++]);
+		assert.deepEqual(lines, reports[r], `${where}: report ${r + 1}`);
+	}
+	assert.equal(at, pages.length, `${where}: sheets after the reports`);
+	return { sheets: pages.length, per_sheet: pages[1].length, pitch: characters_per_inch(pdf) };
+}
+
+for (const engine of engines) {
+	test(`${engine}: the page from the disk, its reports, its messages and its print`, async () => {
+		const browser = await opener[engine]();
+		try {
+			await browser.open(page_url);
+
+			// Logs of every kind, each report's bytes and text the Linux
+			// build's. A few batches keep the run short.
+			const logs = logs_to_run().filter((_, i) => i % 4 === 0);
+			let agreed = 0;
+			for (let start = 0; start < logs.length; start += 30) {
+				const batch = logs.slice(start, start + 30);
+				const shown = await choose(browser, batch);
+				for (let i = 0; i < batch.length; i++) {
+					const want = linux_report(fs.readFileSync(batch[i]));
+					const where = `${engine}: ${batch[i]}`;
+					if (want.report.length === 0) {
+						assert.equal(shown[i].saved, null, where);
+						assert.match(shown[i].status, /^No report: (this is not a timing log|the file is empty)/, where);
+					} else {
+						assert.ok(Buffer.from(shown[i].saved, 'base64').equals(want.report), `${where}: the saved report differs`);
+						assert.equal(shown[i].text, shown_text(printed_text(want.report)), `${where}: the text differs`);
+						assert.match(shown[i].status, /^The report is complete/, where);
+					}
+					agreed++;
+				}
+			}
+			console.log(`${engine}: ${agreed} logs, every saved report and text the Linux build's`);
+
+			// What it says where there is no report, or the log went on.
+			const said = await choose(browser, files({
+				'picture.png': Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'),
+				'empty.exp': Buffer.alloc(0),
+				'no-tests.exp': Buffer.from('H no tests\r\nE 0000 0100\r\n'),
+				'empty-line.exp': Buffer.from('H a\r\nT  1 0000 0100\r\n\r\nT  2 0000 0100\r\n'),
+				'ctrl-z.exp': Buffer.from('H a\r\nT  1 0000 0100\r\n\x1aT  2 0000 0100\r\n', 'latin1'),
+			}));
+			assert.match(said[0].status, /^No report: this is not a timing log/, engine);
+			assert.match(said[1].status, /^No report: the file is empty/, engine);
+			assert.match(said[2].status, /The log holds no test records/, engine);
+			assert.match(said[3].status, /stopped at its first empty line, after 23 bytes: the other 16 bytes/, engine);
+			assert.match(said[4].status, /stopped at a Ctrl-Z, which ends a DOS text file, after 22 bytes/, engine);
+
+			// The sample's report, as its user sees it.
+			await browser.evaluate(() => {
+				for (const section of document.querySelectorAll('section.log'))
+					section.remove();
+			});
+			await choose(browser, [path.join(examples, 'run3.exp')]);
+			await browser.screenshot(path.join(out, `page-${engine}.png`));
+			assert.deepEqual(browser.errors, []);
+		} finally {
+			await browser.close();
+		}
+
+		// Printed on A4 and Letter.
+		const { paths, reports } = print_logs();
+		for (const format of ['A4', 'Letter']) {
+			const pdf = path.join(out, `reports-${engine}-${format}.pdf`);
+			if (engine === 'webkit') {
+				child_process.execFileSync(process.env.PYTHON_GI || '/usr/bin/python3',
+					[path.join(__dirname, 'print-in-webkit.py'), path.resolve(process.env.TOLVANER_PAGE), pdf, format, ...paths],
+					{ stdio: ['ignore', 'inherit', 'inherit'] });
+			} else {
+				const printer = await opener[engine]();
+				try {
+					await printer.open(page_url);
+					await choose(printer, paths);
+					await printer.pdf(pdf, format);
+				} finally {
+					await printer.close();
+				}
+			}
+			const printed = check_printed(pdf, reports, `${engine}, ${format}`);
+			console.log(`${engine}, ${format}: ${printed.sheets} sheets, ${printed.per_sheet} lines to a sheet, ` +
+				`${printed.pitch.toFixed(2)} characters to the inch`);
+			if (engine !== 'webkit')
+				assert.ok(Math.abs(printed.pitch - 17) < 0.25, `${engine}, ${format}: ${printed.pitch} characters to the inch`);
+		}
+	});
+}
