@@ -30,7 +30,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j --target tolvaner generate_log >/dev/null
 mkdir -p "$data" "$shm"
 trap 'rm -rf "$shm" "$data"/*.prn "$data"/*.times "$data"/callgrind.out' EXIT
-for size in 5 40 200; do
+for size in 5 40 50 200; do
 	[ -s "$data/log$size.exp" ] || "$build/bench/generate_log" "${size}000000" >"$data/log$size.exp"
 done
 head -n 7 "$data/log200.exp" >"$data/log7.exp"
@@ -125,6 +125,9 @@ echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max o
 # in Chromium), against this build on the same log, both into tmpfs; then
 # the page itself in Debian's chromium on that log, for its memory.
 if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v clang++ >/dev/null; then
+	# Made afresh: a toolchain's flags are read only when a build is first
+	# configured.
+	rm -rf "$build/web"
 	cmake -S . -B "$build/web" --toolchain cmake/web.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	cmake --build "$build/web" -j --target page >/dev/null
 	module_to_tmpfs() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"; }
@@ -133,11 +136,22 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "tolvaner" "ratio"
 	measure_pair "200 MB log, report into tmpfs" module_to_tmpfs report_to_tmpfs 1000000000 s
 	rm -f "$shm/out.prn"
-	if command -v chromium >/dev/null && [ -d web/tests/node_modules/playwright-core ]; then
-		NODE_PATH=web/tests/node_modules node web/tests/page-memory.js "$build/web/tolvaner.html" "$data/log200.exp"
-	else
-		echo "the page's memory: skipped (needs chromium and, in web/tests, npm ci)"
-	fi
+	# The page's time against the program's on the same log (the median of
+	# the program's runs above on the 200 MB one), and its memory.
+	for engine in chromium firefox; do
+		browser=$engine
+		[ "$engine" = firefox ] && browser=firefox-esr
+		if ! command -v "$browser" >/dev/null || [ ! -d web/tests/node_modules/puppeteer-core ]; then
+			echo "the page in $engine: skipped (needs $browser and, in web/tests, npm ci)"
+			continue
+		fi
+		for size in 50 200; do
+			native=$( { /usr/bin/time -f %e "$build/tolvaner" "$data/log$size" >"$shm/out.prn"; } 2>&1)
+			NODE_PATH=web/tests/node_modules node web/tests/page-memory.js "$build/web/tolvaner.html" \
+				"$data/log$size.exp" "$engine" "$native"
+		done
+	done
+	rm -f "$shm/out.prn"
 else
 	echo "the page's module: skipped (needs node, clang++ and wasm-ld)"
 fi
