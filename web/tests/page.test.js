@@ -445,6 +445,34 @@ test('logs run one at a time, and a waiting one can be cancelled or removed', as
 	await page.close();
 });
 
+test('a browser that will not read a file, in the worker or whole, is named as the cause', async () => {
+	const page = await open_page();
+	// As WebKit's workers do, the worker cannot read the file; and, as a
+	// browser short of memory may, the page cannot read all of it at once.
+	await page.evaluate(() => {
+		const Original = window.Worker;
+		window.Worker = function (url) {
+			const worker = new Original(url);
+			const post = worker.postMessage.bind(worker);
+			worker.postMessage = (message, transfer) => {
+				if (message.bytes)
+					return post(message, transfer);
+				setTimeout(() => worker.onmessage({ data: { done: true, refused: true, status: 255, read_failed: true,
+					text: '', report_bytes: 0, size: message.file.size } }));
+			};
+			return worker;
+		};
+		const whole = Blob.prototype.arrayBuffer;
+		Blob.prototype.arrayBuffer = function () {
+			return this.size > 1 ? Promise.reject(new DOMException('too large', 'NotReadableError')) : whole.call(this);
+		};
+	});
+	const shown = await sections(page, await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]));
+	assert.equal(shown[0].status, 'No report: this browser would not read the whole file (NotReadableError). ' +
+		'Another browser, or the tolvaner program itself, will make its report.');
+	await page.close();
+});
+
 test('in a narrow window a report\'s lines do not wrap', async () => {
 	const page = await open_page();
 	await page.setViewportSize({ width: 420, height: 700 });
