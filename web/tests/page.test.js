@@ -433,6 +433,13 @@ test('logs run one at a time, and a waiting one can be cancelled or removed', as
 	assert.equal(shown[2].text, printed_text(linux_report(fs.readFileSync(sample)).report));
 	assert.equal(await page.evaluate(() => window.workers.most), 1, 'one log at a time');
 	assert.equal(await page.locator('#print').isDisabled(), false);
+	// The same file chosen again on its own gets a report again: a browser
+	// tells of a choice only when it differs from the input's last, so the
+	// input is left empty after each.
+	assert.equal(await page.evaluate(() => document.getElementById('log').files.length), 0);
+	await choose(page, [sample]);
+	assert.equal(await page.locator('section.log').count(), 4);
+	await page.locator('section.log .remove').nth(3).click();
 	// A running log removed: the next one runs.
 	await page.setInputFiles('#log', [big, sample]);
 	await page.waitForFunction(() => document.querySelectorAll('section.log progress')[3].value > 0);
