@@ -341,18 +341,18 @@ const std::string past_a_block = head + test_lines(log_block_size / 16 + 3);
 
 INSTANTIATE_TEST_SUITE_P(
 	Cases, BytesTaken,
-	testing::Values(TakenCase{"nothing", "", 0}, TakenCase{"to_the_end", head + test_lines(2), 37},
-			TakenCase{"last_line_without_its_end", head + "T  1 0000 0100", 19},
-			TakenCase{"empty_line_cr_lf", head + "\r\n" + test_lines(2), 7},
-			TakenCase{"empty_line_lf", "H a\n\n" + test_lines(2), 5},
-			TakenCase{"empty_line_of_carriage_returns", head + "\r\r\n" + test_lines(1), 8},
-			TakenCase{"ctrl_z_after_a_line", head + test_lines(1) + "\032" + test_lines(1), 22},
-			TakenCase{"ctrl_z_inside_a_line", head + "T  1\032 0000 0100\r\n", 10},
-			TakenCase{"ctrl_z_first", "\032" + head, 1},
-			TakenCase{"empty_line_past_a_block", past_a_block + "\r\n" + test_lines(5),
-				  past_a_block.size() + 2},
-			TakenCase{"ctrl_z_past_a_block", past_a_block + "\032" + test_lines(5), past_a_block.size() + 1},
-			TakenCase{"end_past_a_block", past_a_block, past_a_block.size()}),
+	testing::Values(
+		TakenCase{"nothing", "", 0}, TakenCase{"to_the_end", head + test_lines(2), 37},
+		TakenCase{"last_line_without_its_end", head + "T  1 0000 0100", 19},
+		TakenCase{"empty_line_cr_lf", head + "\r\n" + test_lines(2), 7},
+		TakenCase{"empty_line_lf", "H a\n\n" + test_lines(2), 5},
+		TakenCase{"empty_line_of_carriage_returns", head + "\r\r\n" + test_lines(1), 8},
+		TakenCase{"ctrl_z_after_a_line", head + test_lines(1) + "\032" + test_lines(1), 22},
+		TakenCase{"ctrl_z_inside_a_line", head + "T  1\032 0000 0100\r\n", 10},
+		TakenCase{"ctrl_z_first", "\032" + head, 1},
+		TakenCase{"empty_line_past_a_block", past_a_block + "\r\n" + test_lines(5), past_a_block.size() + 2},
+		TakenCase{"ctrl_z_past_a_block", past_a_block + "\032" + test_lines(5), past_a_block.size() + 1},
+		TakenCase{"end_past_a_block", past_a_block, past_a_block.size()}),
 	case_name<TakenCase>);
 
 } // namespace
