@@ -64,11 +64,13 @@ start_wine() {
 	wine "$ci/windows-x86/tolvaner.exe" </dev/null >/dev/null 2>&1 || true
 }
 
-# cases PROGRAM LAUNCHER: the whole-program cases of the case table against
-# another system's build, each its own run of the test binary, side by
-# side; the other tests drive the reader and the phases inside the Linux
-# test binary.
+# cases PROGRAM LAUNCHER [CTEST-OPTION...]: the whole-program cases of the
+# case table against another system's build, each its own run of the test
+# binary, side by side; the other tests drive the reader and the phases
+# inside the Linux test binary.
 cases() {
-	TOLVANER_PROGRAM=$1 TOLVANER_LAUNCHER=$2 \
-		ctest --test-dir "$ci/main" -R '^Cases/Report' --no-tests=error -j "$jobs" --output-on-failure
+	local program=$1 launcher=$2
+	shift 2
+	TOLVANER_PROGRAM=$program TOLVANER_LAUNCHER=$launcher \
+		ctest --test-dir "$ci/main" -R '^Cases/Report' --no-tests=error -j "$jobs" --output-on-failure "$@"
 }

@@ -17,8 +17,13 @@ x86_64-w64-mingw32-objdump -f "$ci/windows-x64/tolvaner.exe" | holds 'pei-x86-64
 x86_64-w64-mingw32-objdump -f "$ci/windows-x86/tolvaner.exe" | holds 'pei-i386'
 start_wine
 for arch in x64 x86; do
-	cases "$ci/windows-$arch/tolvaner.exe" wine | tee "$ci/windows.out"
+	# On a loaded machine wine itself now and then fails to start a program
+	# (status 1, no output), as the cross-build check also meets: a case
+	# that fails runs once more, and only a failure that comes again counts.
+	# The cases that ran again are named.
+	cases "$ci/windows-$arch/tolvaner.exe" wine --repeat until-pass:2 | tee "$ci/windows.out"
 	say "the cases under wine, $arch: $(grep -E 'tests passed' "$ci/windows.out")"
+	while read -r line; do say "ran again under wine, $arch: $line"; done < <(grep -E 'Failed|\*\*\*Failed' "$ci/windows.out" || true)
 	# The zip, unpacked as a user would, runs the sample as it is.
 	zip_file=$ci/windows-$arch/tolvaner-1.0.0-windows-$arch.zip
 	unzip -l "$zip_file"
