@@ -23,7 +23,7 @@ for arch in x64 x86; do
 	# The cases that ran again are named.
 	cases "$ci/windows-$arch/tolvaner.exe" wine --repeat until-pass:2 | tee "$ci/windows.out"
 	say "the cases under wine, $arch: $(grep -E 'tests passed' "$ci/windows.out")"
-	while read -r line; do say "ran again under wine, $arch: $line"; done < <(grep -E 'Failed|\*\*\*Failed' "$ci/windows.out" || true)
+	while read -r line; do say "ran again under wine, $arch: $line"; done < <(grep -F '***Failed' "$ci/windows.out" || true)
 	# The zip, unpacked as a user would, runs the sample as it is.
 	zip_file=$ci/windows-$arch/tolvaner-1.0.0-windows-$arch.zip
 	unzip -l "$zip_file"
