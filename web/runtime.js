@@ -12,20 +12,23 @@
 // the bytes.
 'use strict';
 
-function run_tolvaner(module, name, read, write, open) {
-	let memory = null;
-	let read_failed = false;
-	// Thrown by the module's end import to leave the module at once, as
-	// exit leaves a program.
-	class End {
-		constructor(status) {
-			this.status = status;
-		}
+// Thrown by the module's end import to leave the module at once, as exit
+// leaves a program.
+class TolvanerEnd {
+	constructor(status) {
+		this.status = status;
 	}
+}
+
+// The module's instance, its imports answered by open, read and write;
+// wrap_read(log_read) gives the import that the module calls to read.
+function tolvaner_instance(module, name, read, write, open, wrap_read) {
+	const run = { instance: null, read_failed: false };
+	const memory = () => run.instance.exports.memory;
 	const imports = {
 		tolvaner: {
 			log_open(pointer) {
-				const bytes = new Uint8Array(memory.buffer, pointer);
+				const bytes = new Uint8Array(memory().buffer, pointer);
 				const completed = new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
 				try {
 					if (open)
@@ -35,42 +38,75 @@ function run_tolvaner(module, name, read, write, open) {
 				}
 				return 0;
 			},
-			log_read(pointer, size) {
-				try {
-					return read(new Uint8Array(memory.buffer, pointer, size));
-				} catch (error) {
-					read_failed = true;
-					return -1;
-				}
-			},
+			log_read: wrap_read((pointer, size) => read(new Uint8Array(memory().buffer, pointer, size)),
+				() => { run.read_failed = true; }),
 			report_write(pointer, size) {
 				try {
-					write(new Uint8Array(memory.buffer, pointer, size));
+					write(new Uint8Array(memory().buffer, pointer, size));
 				} catch (error) {
 					return -1;
 				}
 				return size;
 			},
 			end(status) {
-				throw new End(status);
+				throw new TolvanerEnd(status);
 			},
 		},
 	};
-	const instance = new WebAssembly.Instance(module, imports);
-	memory = instance.exports.memory;
+	run.instance = new WebAssembly.Instance(module, imports);
 	const encoded = new TextEncoder().encode(name);
-	const room = instance.exports.argument_room(encoded.length);
+	const room = run.instance.exports.argument_room(encoded.length);
 	if (room !== 0)
-		new Uint8Array(memory.buffer, room, encoded.length).set(encoded);
+		new Uint8Array(memory().buffer, room, encoded.length).set(encoded);
+	return run;
+}
+
+function tolvaner_result(run, error) {
+	if (error instanceof TolvanerEnd)
+		return { status: error.status & 0xff, read_failed: run.read_failed,
+			bytes_taken: run.instance.exports.log_bytes_taken() };
+	throw error === undefined ? new Error('the module returned without an exit status') : error;
+}
+
+function run_tolvaner(module, name, read, write, open) {
+	const run = tolvaner_instance(module, name, read, write, open, (log_read, failed) => (pointer, size) => {
+		try {
+			return log_read(pointer, size);
+		} catch (error) {
+			failed();
+			return -1;
+		}
+	});
 	try {
-		instance.exports.start();
+		run.instance.exports.start();
 	} catch (error) {
-		if (error instanceof End)
-			return { status: error.status & 0xff, read_failed, bytes_taken: instance.exports.log_bytes_taken() };
-		throw error;
+		return tolvaner_result(run, error);
 	}
-	throw new Error('the module returned without an exit status');
+	return tolvaner_result(run);
+}
+
+// The same, where read(into) gives a promise of its count, and into holds
+// until that promise settles: the module waits for each read, suspended
+// (WebAssembly.Suspending, in engines that have it), so that a file can
+// be read a part at a time into one buffer. Gives a promise of what
+// run_tolvaner gives.
+async function run_tolvaner_suspending(module, name, read, write, open) {
+	const run = tolvaner_instance(module, name, read, write, open, (log_read, failed) =>
+		new WebAssembly.Suspending(async (pointer, size) => {
+			try {
+				return await log_read(pointer, size);
+			} catch (error) {
+				failed();
+				return -1;
+			}
+		}));
+	try {
+		await WebAssembly.promising(run.instance.exports.start)();
+	} catch (error) {
+		return tolvaner_result(run, error);
+	}
+	return tolvaner_result(run);
 }
 
 if (typeof module !== 'undefined')
-	module.exports = { run_tolvaner };
+	module.exports = { run_tolvaner, run_tolvaner_suspending };

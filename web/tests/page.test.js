@@ -291,7 +291,7 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 	const page = await open_page();
 	await page.evaluate(() => {
 		window.ticks = 0;
-		setInterval(() => window.ticks++, 20);
+		setInterval(() => window.ticks++, 10);
 	});
 	const started = Date.now();
 	await page.setInputFiles('#log', [big]);
@@ -307,13 +307,13 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 			break;
 		seen.add(state.value);
 		ticks_seen.push(state.ticks);
-		await new Promise((resolve) => setTimeout(resolve, 100));
+		await new Promise((resolve) => setTimeout(resolve, 30));
 	}
 	const seconds = (Date.now() - started) / 1000;
 	const size = fs.statSync(big).size;
 	const between = [...seen].filter((v) => v > 0 && v < size);
 	assert.ok(between.length >= 3, `the progress bar moved through ${between.length} values`);
-	assert.ok(ticks_seen.length >= 3 && ticks_seen[ticks_seen.length - 1] - ticks_seen[0] >= ticks_seen.length * 2,
+	assert.ok(ticks_seen.length >= 3 && ticks_seen[ticks_seen.length - 1] - ticks_seen[0] >= ticks_seen.length,
 		'the page\'s timer kept firing');
 	const status = await page.locator('.status').textContent();
 	assert.match(status, /^The report is complete: [\d,]+ lines\. Only its first 20,000 lines and its totals line are shown/);
