@@ -68,12 +68,10 @@ async function choose(page, files) {
 // What each section from the first'th on shows and saves.
 const sections = (page, first) => page.evaluate(sections_in_page, first);
 
-test('every log gives the Linux build\'s report, byte for byte, and its text as printed', async () => {
-	const logs = logs_to_run();
-	assert.ok(logs.length >= 300, `only ${logs.length} logs to run`);
-	let page = await open_page();
+// Holds the page's report of each log to the Linux build's, choosing them
+// in batches, many files at once each time; gives how many agreed.
+async function hold_to_linux(page, logs) {
 	let agreed = 0;
-	// In batches, many files chosen at once each time.
 	for (let start = 0; start < logs.length; start += 60) {
 		const batch = logs.slice(start, start + 60);
 		const files = batch.map((log) => ({ name: 'log.exp', mimeType: 'text/plain', buffer: fs.readFileSync(log) }));
@@ -99,16 +97,59 @@ test('every log gives the Linux build\'s report, byte for byte, and its text as 
 				assert.fail(`${where}: Linux failed after printing, which no log on the disk makes it do`);
 			agreed++;
 		}
-		// A new page now and then keeps the page's own memory small.
-		if (start % 240 === 180) {
-			assert.deepEqual(page.errors, []);
-			await page.close();
-			page = await open_page();
-		}
+	}
+	return agreed;
+}
+
+test('every log gives the Linux build\'s report, byte for byte, and its text as printed', async () => {
+	const logs = logs_to_run();
+	assert.ok(logs.length >= 300, `only ${logs.length} logs to run`);
+	let agreed = 0;
+	// A new page now and then keeps the page's own memory small.
+	for (let start = 0; start < logs.length; start += 240) {
+		const page = await open_page();
+		agreed += await hold_to_linux(page, logs.slice(start, start + 240));
+		assert.deepEqual(page.errors, []);
+		await page.close();
 	}
 	console.log(`${agreed} logs: every saved report and text is the Linux build's`);
+});
+
+// The page as an engine without WebAssembly.Suspending runs it: Safari,
+// where a page not opened from the disk lets its workers read files.
+async function open_page_without_suspending() {
+	const page = await open_page();
+	await page.evaluate(() => {
+		const source = 'delete WebAssembly.Suspending;\n' +
+			'if (WebAssembly.Suspending) throw new Error("WebAssembly.Suspending is still there");\n' +
+			document.getElementById('worker-source').textContent;
+		const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+		const Original = window.Worker;
+		window.Worker = function () {
+			return new Original(url);
+		};
+	});
+	return page;
+}
+
+test('where the module cannot wait for a read, the worker reads a slice at a time and gives the same reports', async () => {
+	let page = await open_page_without_suspending();
+	const agreed = await hold_to_linux(page, logs_to_run().slice(0, 60));
 	assert.deepEqual(page.errors, []);
 	await page.close();
+	// And a log of several slices, its report made again to save.
+	page = await open_page_without_suspending();
+	const big = process.env.TOLVANER_BIG_LOG;
+	await choose(page, [big]);
+	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
+	const saved = path.join(scratch, 'big-in-slices.prn');
+	await download.saveAs(saved);
+	assert.ok(fs.readFileSync(saved).equals(child_process.spawnSync(linux, [big], { maxBuffer: 1 << 30 }).stdout),
+		'the saved report is the Linux build\'s');
+	fs.rmSync(saved);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+	console.log(`without WebAssembly.Suspending: ${agreed} logs and the 50 MB one, every report the Linux build's`);
 });
 
 test('Save gives NAME.prn with the report\'s exact bytes', async () => {
