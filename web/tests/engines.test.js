@@ -121,6 +121,17 @@ for (const engine of engines) {
 			assert.match(said[3].status, /stopped at its first empty line, after 23 bytes: the other 16 bytes/, engine);
 			assert.match(said[4].status, /stopped at a Ctrl-Z, which ends a DOS text file, after 22 bytes/, engine);
 
+			// WebKit's page reads the whole file that its worker may not,
+			// and will not read one larger than an ArrayBuffer holds: a
+			// file of 64 GiB, sparse, so that it takes no room on the disk.
+			if (engine === 'webkit') {
+				const [huge] = files({ 'huge.exp': Buffer.from('H huge\r\n') });
+				fs.truncateSync(huge, 64 * 2 ** 30);
+				const [refused] = await choose(browser, [huge]);
+				fs.rmSync(huge);
+				assert.match(refused.status, /^No report: this browser would not read the whole file \(\w+\)\. Another browser/);
+			}
+
 			// The sample's report, as its user sees it.
 			await browser.evaluate(() => {
 				for (const section of document.querySelectorAll('section.log'))
