@@ -521,6 +521,34 @@ test('a browser that will not read a file, in the worker or whole, is named as t
 	await page.close();
 });
 
+test('a run that fails in its worker says so, and the next log still runs', async () => {
+	const page = await open_page();
+	// The first worker is given a module that does not compile.
+	await page.evaluate(() => {
+		const Original = window.Worker;
+		let first = true;
+		window.Worker = function (url) {
+			const worker = new Original(url);
+			const post = worker.postMessage.bind(worker);
+			worker.postMessage = (message, transfer) => {
+				if (first)
+					message = { ...message, module_bytes: new Uint8Array([0, 0x61, 0x73, 0x6d]) };
+				first = false;
+				return post(message, transfer);
+			};
+			return worker;
+		};
+	});
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	await page.setInputFiles('#log', [sample, sample]);
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2,
+		null, { timeout: 30000 });
+	const shown = await sections(page, 0);
+	assert.match(shown[0].status, /^No report: this browser could not run the program on this log \(.+\)\. Another browser/);
+	assert.match(shown[1].status, /^The report is complete/);
+	await page.close();
+});
+
 test('in a narrow window a report\'s lines do not wrap', async () => {
 	const page = await open_page();
 	await page.setViewportSize({ width: 420, height: 700 });
