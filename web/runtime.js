@@ -21,7 +21,8 @@ class TolvanerEnd {
 }
 
 // The module's instance, its imports answered by open, read and write;
-// wrap_read(log_read) gives the import that the module calls to read.
+// wrap_read(log_read) gives the import that the module calls to read. A
+// read that throws, or whose promise fails, is a failed read.
 function tolvaner_instance(module, name, read, write, open, wrap_read) {
 	const run = { instance: null, read_failed: false };
 	const memory = () => run.instance.exports.memory;
@@ -38,8 +39,18 @@ function tolvaner_instance(module, name, read, write, open, wrap_read) {
 				}
 				return 0;
 			},
-			log_read: wrap_read((pointer, size) => read(new Uint8Array(memory().buffer, pointer, size)),
-				() => { run.read_failed = true; }),
+			log_read: wrap_read((pointer, size) => {
+				const failed = () => {
+					run.read_failed = true;
+					return -1;
+				};
+				try {
+					const count = read(new Uint8Array(memory().buffer, pointer, size));
+					return count instanceof Promise ? count.catch(failed) : count;
+				} catch (error) {
+					return failed();
+				}
+			}),
 			report_write(pointer, size) {
 				try {
 					write(new Uint8Array(memory().buffer, pointer, size));
@@ -69,14 +80,7 @@ function tolvaner_result(run, error) {
 }
 
 function run_tolvaner(module, name, read, write, open) {
-	const run = tolvaner_instance(module, name, read, write, open, (log_read, failed) => (pointer, size) => {
-		try {
-			return log_read(pointer, size);
-		} catch (error) {
-			failed();
-			return -1;
-		}
-	});
+	const run = tolvaner_instance(module, name, read, write, open, (log_read) => log_read);
 	try {
 		run.instance.exports.start();
 	} catch (error) {
@@ -91,15 +95,7 @@ function run_tolvaner(module, name, read, write, open) {
 // be read a part at a time into one buffer. Gives a promise of what
 // run_tolvaner gives.
 async function run_tolvaner_suspending(module, name, read, write, open) {
-	const run = tolvaner_instance(module, name, read, write, open, (log_read, failed) =>
-		new WebAssembly.Suspending(async (pointer, size) => {
-			try {
-				return await log_read(pointer, size);
-			} catch (error) {
-				failed();
-				return -1;
-			}
-		}));
+	const run = tolvaner_instance(module, name, read, write, open, (log_read) => new WebAssembly.Suspending(log_read));
 	try {
 		await WebAssembly.promising(run.instance.exports.start)();
 	} catch (error) {

@@ -68,6 +68,18 @@ async function choose(page, files) {
 // What each section from the first'th on shows and saves.
 const sections = (page, first) => page.evaluate(sections_in_page, first);
 
+// Saves the page's first report, on a disk this time, and holds it to
+// the Linux build's report of log; gives that report.
+async function save_holds_to_linux(page, log) {
+	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
+	const saved = path.join(scratch, 'saved.prn');
+	await download.saveAs(saved);
+	const want = child_process.spawnSync(linux, [log], { maxBuffer: 1 << 30 }).stdout;
+	assert.ok(fs.readFileSync(saved).equals(want), 'the saved report is the Linux build\'s');
+	fs.rmSync(saved);
+	return want;
+}
+
 // Holds the page's report of each log to the Linux build's, choosing them
 // in batches, many files at once each time; gives how many agreed.
 async function hold_to_linux(page, logs) {
@@ -141,12 +153,7 @@ test('where the module cannot wait for a read, the worker reads a slice at a tim
 	page = await open_page_without_suspending();
 	const big = process.env.TOLVANER_BIG_LOG;
 	await choose(page, [big]);
-	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
-	const saved = path.join(scratch, 'big-in-slices.prn');
-	await download.saveAs(saved);
-	assert.ok(fs.readFileSync(saved).equals(child_process.spawnSync(linux, [big], { maxBuffer: 1 << 30 }).stdout),
-		'the saved report is the Linux build\'s');
-	fs.rmSync(saved);
+	await save_holds_to_linux(page, big);
 	assert.deepEqual(page.errors, []);
 	await page.close();
 	console.log(`without WebAssembly.Suspending: ${agreed} logs and the 50 MB one, every report the Linux build's`);
@@ -359,18 +366,13 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 	const status = await page.locator('.status').textContent();
 	assert.match(status, /^The report is complete: [\d,]+ lines\. Only its first 20,000 lines and its totals line are shown/);
 	assert.equal((await page.locator('pre.report').textContent()).split('\n').length, 20003);
-	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
-	const saved = path.join(scratch, 'big.prn');
-	await download.saveAs(saved);
-	const want = child_process.spawnSync(linux, [big], { maxBuffer: 1 << 30 }).stdout;
-	assert.ok(fs.readFileSync(saved).equals(want), 'the saved report is the Linux build\'s');
+	const want = await save_holds_to_linux(page, big);
 	let want_lines = 0;
 	for (let i = want.indexOf('\r\n'); i !== -1; i = want.indexOf('\r\n', i + 2))
 		want_lines++;
 	assert.ok(status.startsWith(`The report is complete: ${want_lines.toLocaleString('en')} lines.`), status);
 	console.log(`${(size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s in the page, ` +
 		`${(want.length / 1e6).toFixed(0)} MB report saved`);
-	fs.rmSync(saved);
 	await page.close();
 });
 
