@@ -7,7 +7,12 @@
 # build-bench/, a folder of its own, and keeps the generated logs in
 # build-bench/bench-data between runs; the report copies are deleted when
 # it ends.
+#
+# bash bench/run.sh OTHER: also times this build against OTHER, another
+# build of tolvaner (an earlier commit's, say), the two alternating on the
+# 200 MB log, each pair a ratio of this build's time over the other's.
 set -euo pipefail
+other=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
 
 # GNU time measures the peak memory, valgrind counts the instructions.
@@ -29,7 +34,7 @@ shm=/dev/shm/tolvaner-bench-$$
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j --target tolvaner generate_log >/dev/null
 mkdir -p "$data" "$shm"
-trap 'rm -rf "$shm" "$data"/*.prn "$data"/*.times "$data"/callgrind.out' EXIT
+trap 'rm -rf "$shm" "$data"/*.prn "$data"/*.times "$data"/callgrind.out "$data"/cachegrind.out' EXIT
 for size in 5 40 50 200; do
 	[ -s "$data/log$size.exp" ] || "$build/bench/generate_log" "${size}000000" >"$data/log$size.exp"
 done
@@ -38,20 +43,7 @@ head -n 7 "$data/log200.exp" >"$data/log7.exp"
 "$build/tolvaner" "$data/log7" >"$data/report7.prn"
 cp "$data/report200.prn" "$shm/report200.prn"
 
-# Nanoseconds that the command line "$@" takes.
-nanoseconds() {
-	local start end
-	start=$(date +%s%N)
-	"$@"
-	end=$(date +%s%N)
-	echo $((end - start))
-}
-
-# The minimum, median and maximum of the numbers on standard input.
-spread() {
-	sort -g | awk '{ v[NR] = $1 }
-		END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m, v[NR] }'
-}
+source bench/lib.sh
 
 report_to_file() { "$build/tolvaner" "$data/log200" >"$data/out.prn"; }
 cat_to_file() { cat "$data/report200.prn" >"$data/out.prn"; }
@@ -115,6 +107,18 @@ measure_pair "200 MB log, report into a pipe" report_to_pipe cat_to_pipe 1000000
 measure_pair "7-line log, one run" report_startup cat_startup $((startup_runs * 1000000)) ms
 rm -f "$data/out.prn" "$shm/out.prn"
 
+if [ -n "$other" ]; then
+	"$other" "$data/log200" | cmp -s - "$data/report200.prn" || echo "$other: its report differs from this build's"
+	other_to_file() { "$other" "$data/log200" >"$data/out.prn"; }
+	other_to_tmpfs() { "$other" "$data/log200" >"$shm/out.prn"; }
+	other_to_pipe() { "$other" "$data/log200" | cat >/dev/null; }
+	printf '%-36s %-26s | %-26s | %s\n' "" "tolvaner" "$other" "ratio"
+	measure_pair "200 MB log, report into a file" report_to_file other_to_file 1000000000 s
+	measure_pair "200 MB log, report into tmpfs" report_to_tmpfs other_to_tmpfs 1000000000 s
+	measure_pair "200 MB log, report into a pipe" report_to_pipe other_to_pipe 1000000000 s
+	rm -f "$data/out.prn" "$shm/out.prn"
+fi
+
 read -r m40_min m40_med m40_max < <(peak_kib "$build/tolvaner" "$data/log40")
 read -r m200_min m200_med m200_max < <(peak_kib "$build/tolvaner" "$data/log200")
 read -r mcat_min mcat_med mcat_max < <(peak_kib cat "$data/log200.exp")
@@ -124,7 +128,8 @@ echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max o
 # The web page's module, under node with the page's own runtime (V8, as
 # in Chromium), against this build on the same log, both into tmpfs; then
 # the page itself in Debian's chromium on that log, for its memory.
-if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v clang++ >/dev/null; then
+if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v clang++ >/dev/null &&
+	command -v llvm-ar >/dev/null; then
 	# Made afresh: a toolchain's flags are read only when a build is first
 	# configured.
 	rm -rf "$build/web"
@@ -141,19 +146,19 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	for engine in chromium firefox; do
 		browser=$engine
 		[ "$engine" = firefox ] && browser=firefox-esr
-		if ! command -v "$browser" >/dev/null || [ ! -d web/tests/node_modules/puppeteer-core ]; then
-			echo "the page in $engine: skipped (needs $browser and, in web/tests, npm ci)"
+		if ! command -v "$browser" >/dev/null || [ ! -d web/node_modules/puppeteer-core ]; then
+			echo "the page in $engine: skipped (needs $browser and, in web/, npm ci)"
 			continue
 		fi
 		for size in 50 200; do
 			native=$( { /usr/bin/time -f %e "$build/tolvaner" "$data/log$size" >"$shm/out.prn"; } 2>&1)
-			NODE_PATH=web/tests/node_modules node web/tests/page-memory.js "$build/web/tolvaner.html" \
+			node web/tests/page-memory.js "$build/web/tolvaner.html" \
 				"$data/log$size.exp" "$engine" "$native"
 		done
 	done
 	rm -f "$shm/out.prn"
 else
-	echo "the page's module: skipped (needs node, clang++ and wasm-ld)"
+	echo "the page's module: skipped (needs node, clang++, wasm-ld and llvm-ar)"
 fi
 
 # Instructions do not drift with the machine's load, unlike seconds.
@@ -176,3 +181,18 @@ records_part=$(own_instructions read_record)
 rows_part=$(own_instructions print_test_rows)
 echo "of which reading the log (read_record) $(per_test "$records_part") per test," \
 	"laying down the rows (print_test_rows) $(per_test "$rows_part")"
+
+# Mispredicted conditional branches, as cachegrind's model of a branch
+# predictor counts them, a test: in all, and of the two halves as above.
+# A branch on whether a test took a minute is as good as random, so the
+# rows' half shows one that the compiler put back.
+valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes --cachegrind-out-file="$data/cachegrind.out" \
+	"$build/tolvaner" "$data/log5" >/dev/null 2>&1
+own_misses() {
+	cg_annotate --show=Bcm "$data/cachegrind.out" 2>/dev/null |
+		awk -v f="$1" '!found && (f == "" ? /PROGRAM TOTALS/ : index($0, ":" f "(")) { gsub(",", "", $1); print $1; found = 1 }'
+}
+misses_per_test() { awk -v i="$1" -v t="$tests5" 'BEGIN { printf "%.2f", i / t }'; }
+echo "mispredicted branches (cachegrind) per test: $(misses_per_test "$(own_misses "")")," \
+	"reading the log $(misses_per_test "$(own_misses read_record)")," \
+	"laying down the rows $(misses_per_test "$(own_misses print_test_rows)")"

@@ -7,12 +7,15 @@ set(TOLVANER_MSDOS TRUE)
 
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_COMPILER_TARGET i386-unknown-none-code16)
-# Each function has a section of its own, so that the linker's
-# --gc-sections drops those that the DOS build never calls.
+# Each function and each variable has a section of its own, so that the
+# linker's --gc-sections drops those that the DOS build never uses.
 set(CMAKE_CXX_FLAGS_INIT "-march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables \
--fno-unwind-tables -fno-stack-protector -ffunction-sections -fno-pic -fno-threadsafe-statics -nostdinc -nostdinc++ \
--isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_MSDOS")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
+-fno-unwind-tables -fno-stack-protector -ffunction-sections -fdata-sections -fno-pic -fno-threadsafe-statics \
+-nostdinc -nostdinc++ -isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_MSDOS")
+# The program must fit DOS's one segment of 64 KiB with its blocks and
+# stack, so it is built for size. Set in the cache, since CMake would put
+# its own -O3 after an _INIT's -Os.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "Flags of a Release build")
 # The compiler can check itself only by building a library: a program needs
 # the runtime that this project builds.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

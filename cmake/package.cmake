@@ -7,11 +7,21 @@ include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 
 # The manual page and the licence are read here, at configure time: a
 # change to either configures the build again, so that no stale copy is
-# installed.
+# installed. The manual page is dated by the moment that dates the
+# bundles, the day of the last commit, and carries the project's version.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 	${PROJECT_SOURCE_DIR}/report/tolvaner.1 ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
 string(REGEX REPLACE "\"tolvaner [0-9.]+\"" "\"tolvaner ${PROJECT_VERSION}\"" man_page "${man_page}")
+set(outer_date "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${TOLVANER_SOURCE_DATE_EPOCH})
+string(TIMESTAMP man_date "%Y-%m-%d" UTC)
+if(outer_date STREQUAL "")
+	unset(ENV{SOURCE_DATE_EPOCH})
+else()
+	set(ENV{SOURCE_DATE_EPOCH} "${outer_date}")
+endif()
+string(REGEX REPLACE "\n\\.TH TOLVANER 1 [0-9-]+ " "\n.TH TOLVANER 1 ${man_date} " man_page "${man_page}")
 file(WRITE ${PROJECT_BINARY_DIR}/man/tolvaner.1 "${man_page}")
 
 # The web page's own build makes the page under its release name, which
@@ -69,24 +79,32 @@ install(FILES ${PROJECT_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DO
 install(FILES ${PROJECT_SOURCE_DIR}/examples/run3.exp DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The web page, where it is found once the package is installed:
-# /usr/share/tolvaner/tolvaner.html. It needs clang++ and wasm-ld, or a
+# /usr/share/tolvaner/tolvaner.html. It needs the web build's tools, or a
 # page given; the sanitizer, fuzzing and cross builds make no package.
-find_program(TOLVANER_CLANGXX clang++)
-find_program(TOLVANER_WASM_LD wasm-ld)
-if(TOLVANER_PAGE OR (TOLVANER_CLANGXX AND TOLVANER_WASM_LD))
-	set(page_default ON)
-else()
-	set(page_default OFF)
+set(page_default ON)
+set(page_missing)
+if(NOT TOLVANER_PAGE)
+	include(${CMAKE_CURRENT_LIST_DIR}/web_tools.cmake)
+	find_web_tools(page_missing)
+	if(page_missing)
+		set(page_default OFF)
+		list(JOIN page_missing ", " page_missing)
+		set(page_missing "it needs ${page_missing}")
+	endif()
 endif()
 if(CMAKE_CROSSCOMPILING OR TOLVANER_SANITIZE OR TOLVANER_FUZZ)
 	set(page_default OFF)
+	set(page_missing "a sanitizer, fuzzing or cross build makes no package")
 endif()
 option(TOLVANER_WITH_PAGE "Install the web page, and put it in the package" ${page_default})
 if(TOLVANER_WITH_PAGE)
 	include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
 	install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvaner)
 else()
-	message(STATUS "The web page is not built here (it needs clang++ and wasm-ld, and no sanitizer, fuzzing or cross build); the package will not hold it")
+	if(NOT page_missing)
+		set(page_missing "TOLVANER_WITH_PAGE is OFF")
+	endif()
+	message(STATUS "The web page is not built here: ${page_missing}. The package will not hold it.")
 endif()
 
 # What lintian says of the package that is so by design, each with its

@@ -13,13 +13,16 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-unknown-unknown)
 # copies of known size and makes the others the bulk memory instructions
 # (memory.copy, memory.fill), which every current browser has; only the
 # string functions themselves are freestanding (freestanding/).
-set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc -nostdinc++ \
--isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_WEB")
+# Each function and each variable has a section of its own, so that
+# wasm-ld's --gc-sections drops those that the module never uses.
+set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections \
+-fdata-sections -nostdinc -nostdinc++ -isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_WEB")
 # Set in the cache, since CMake would append its own -O3 to an _INIT.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
 # GNU ar cannot index a wasm object's symbols; LLVM's own can.
-find_program(CMAKE_AR NAMES llvm-ar llvm-ar-14 REQUIRED)
-find_program(CMAKE_RANLIB NAMES llvm-ranlib llvm-ranlib-14 REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/web_tools.cmake)
+find_program(CMAKE_AR NAMES ${web_ar_names} REQUIRED)
+find_program(CMAKE_RANLIB NAMES ${web_ranlib_names} REQUIRED)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # The module starts at the runtime's exports, with 64 KiB of stack, which
 # is far more than the program's deepest call needs.

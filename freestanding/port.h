@@ -1,6 +1,7 @@
 // What each build without a C library provides beneath freestanding/'s
 // streams, exit and malloc: dos/ over int 21h, web/ over the page's
-// imports. Everything above this line is written once, here.
+// imports. The streams, exit and malloc themselves are written once, in
+// freestanding/, for both.
 #ifndef TOLVANER_FREESTANDING_PORT_H
 #define TOLVANER_FREESTANDING_PORT_H
 

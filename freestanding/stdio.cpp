@@ -87,5 +87,6 @@ void *malloc(size_t size)
 	if (start < heap_next || size > ~uintptr_t{0} - start || !port_heap_reaches(start + size))
 		return nullptr;
 	heap_next = start + size;
+	// NOLINTNEXTLINE(performance-no-int-to-ptr): the port gives the heap as addresses.
 	return reinterpret_cast<void *>(start);
 }

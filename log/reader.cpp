@@ -21,10 +21,11 @@ bool in_place_decoding = true;
 
 enum : unsigned char { line_feed = 10, carriage_return = 13, ctrl_z = 26 };
 
-// The log is read in blocks; next to last are the bytes not yet handed out.
+// The log is read in blocks; from next_byte up to block_end, one past the
+// last byte read, are the bytes not yet handed out.
 static unsigned char block[log_block_size];
 static const unsigned char *next_byte = block;
-static const unsigned char *last_byte = block;
+static const unsigned char *block_end = block;
 // Sticky: once the input has ended, every read reports its end at once.
 static bool input_ended;
 // Bytes read from the stream so far, and those of them that a Ctrl-Z left
@@ -34,7 +35,7 @@ static uint64_t bytes_after_ctrl_z;
 
 void start_reading()
 {
-	next_byte = last_byte = block;
+	next_byte = block_end = block;
 	input_ended = false;
 	log_read_failed = false;
 	bytes_filled = bytes_after_ctrl_z = 0;
@@ -42,7 +43,7 @@ void start_reading()
 
 uint64_t bytes_taken()
 {
-	return bytes_filled - static_cast<uint64_t>(last_byte - next_byte) - bytes_after_ctrl_z;
+	return bytes_filled - static_cast<uint64_t>(block_end - next_byte) - bytes_after_ctrl_z;
 }
 
 static bool fill_block(FILE *stream)
@@ -57,7 +58,7 @@ static bool fill_block(FILE *stream)
 		return false;
 	}
 	next_byte = block;
-	last_byte = block + count;
+	block_end = block + count;
 	bytes_filled += count;
 	return true;
 }
@@ -69,17 +70,17 @@ int read_line(FILE *stream, char *buffer, int limit)
 	int stored = 0;
 	int room = limit - 1;
 
-	while (next_byte < last_byte || fill_block(stream)) {
+	while (next_byte < block_end || fill_block(stream)) {
 		// Bytes above Ctrl-Z are never line ends, carriage returns or end
 		// marks: they are copied as they come, as far as the buffer holds.
 		const unsigned char *p = next_byte;
-		const unsigned char *stop = last_byte;
+		const unsigned char *stop = block_end;
 		if (stop - p > room - stored)
 			stop = p + (room - stored);
 		while (p != stop && *p > ctrl_z)
 			buffer[stored++] = static_cast<char>(*p++);
 		next_byte = p;
-		if (p == last_byte)
+		if (p == block_end)
 			continue;
 
 		unsigned char c = *p;
@@ -89,8 +90,8 @@ int read_line(FILE *stream, char *buffer, int limit)
 		}
 		if (c == ctrl_z) {
 			input_ended = true;
-			bytes_after_ctrl_z = static_cast<uint64_t>(last_byte - (p + 1));
-			next_byte = last_byte;
+			bytes_after_ctrl_z = static_cast<uint64_t>(block_end - (p + 1));
+			next_byte = block_end;
 			break;
 		}
 		// The line ends only at a character that no longer fits, so a
@@ -160,7 +161,7 @@ static uint32_t four_bytes(const unsigned char *p)
 }
 
 // The fields are read eight bytes at a time or, on DOS, a byte at a time
-// (fields_by_the_word); the helpers of the way a system does not take are
+// (fields_by_the_byte); the helpers of the way a system does not take are
 // compiled there all the same, and marked maybe_unused for it.
 
 // A recorder line's two fields of four digits, side by side in one 64-bit
@@ -206,7 +207,7 @@ static uint32_t four_bytes(const unsigned char *p)
 // ints; false when a byte of either is not a digit.
 static bool field_values(const unsigned char *first, const unsigned char *second, int *first_value, int *second_value)
 {
-	if constexpr (fields_by_the_word) {
+	if constexpr (!fields_by_the_byte) {
 		uint64_t fields = two_fields(first, second);
 		if (!all_digits(fields))
 			return false;
@@ -268,7 +269,7 @@ static int test_line(const unsigned char *p, int *number, int *start, int *end)
 static bool read_recorder_line()
 {
 	const unsigned char *p = next_byte;
-	if (last_byte - p < recorder_line_room)
+	if (block_end - p < recorder_line_room)
 		return false;
 	int number, start, end, length;
 	if ((length = test_line(p, &number, &start, &end)) != 0) {

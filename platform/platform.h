@@ -54,6 +54,19 @@ inline FILE *open_log(const char *name)
 inline void use_binary_output() {}
 #endif
 
+// The report hands standard output whole blocks of its own (below), each
+// to go out in one write: the C library's stream buffer would copy each
+// block once more and cut it into two writes. freestanding/'s streams, on
+// DOS and the web page, have no buffer.
+#if defined(TOLVANER_MSDOS) || defined(TOLVANER_WEB)
+inline void use_unbuffered_output() {}
+#else
+inline void use_unbuffered_output()
+{
+	(void)setvbuf(stdout, nullptr, _IONBF, 0);
+}
+#endif
+
 #if defined(_WIN32) || defined(TOLVANER_MSDOS)
 // A folder ends at a slash or a backslash, a drive at its colon.
 inline bool ends_folder(char c)
@@ -84,14 +97,14 @@ constexpr size_t log_block_size = 1 << 16;
 constexpr size_t output_block_size = 1 << 16;
 #endif
 
-// Whether the recorder's two fields are checked and valued eight bytes at
-// a time; DOS's 16-bit code pays more for that 64-bit arithmetic than it
-// saves, and reads them a byte at a time. The unit tests build DOS's way
-// for the host too (TOLVANER_FIELDS_BY_THE_BYTE).
+// Whether the recorder's two fields are checked and valued a byte at a
+// time, not eight bytes at a time: DOS's 16-bit code pays more for that
+// 64-bit arithmetic than it saves. The unit tests build DOS's way for the
+// host too (TOLVANER_FIELDS_BY_THE_BYTE).
 #if defined(TOLVANER_MSDOS) || defined(TOLVANER_FIELDS_BY_THE_BYTE)
-constexpr bool fields_by_the_word = false;
+constexpr bool fields_by_the_byte = true;
 #else
-constexpr bool fields_by_the_word = true;
+constexpr bool fields_by_the_byte = false;
 #endif
 
 // Whether a word's first byte in memory is its highest, as on s390x: the

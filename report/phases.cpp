@@ -106,6 +106,31 @@ static constexpr NumberTable number_table_text()
 
 static constexpr NumberTable number_table = number_table_text();
 
+// Where a usual row's marker stands on the chart and which byte it is, by
+// the row's seconds, 0 to number_table_size - 1: the marker at that many
+// seconds, or for a test of 60 seconds or more a star at the chart's end.
+// They are looked up, not chosen by a comparison: whether a test took a
+// minute is as good as random, and a wrong guess of a branch on it costs
+// more than the rest of the row, so a compiler must not be given one to
+// make.
+struct MarkerTable {
+	unsigned char column[number_table_size];
+	char byte[number_table_size];
+};
+
+static constexpr MarkerTable marker_table_entries()
+{
+	MarkerTable markers{};
+	for (int seconds = 0; seconds < number_table_size; seconds++) {
+		bool in_chart = seconds < 60;
+		markers.column[seconds] = static_cast<unsigned char>(in_chart ? seconds : 60);
+		markers.byte[seconds] = in_chart ? '\xa5' : '*';
+	}
+	return markers;
+}
+
+static constexpr MarkerTable marker_table = marker_table_entries();
+
 // Writes value, 0 to number_table_size - 1, over the four blanks that end
 // just before end.
 static void put_four(char *end, int value)
@@ -121,11 +146,7 @@ static void print_usual_row(int seconds, int errors, int error_seconds)
 	char *out = output_room(usual_row_length);
 	memcpy(out, blank_row.bytes, usual_row_length);
 	memcpy(out, number_table.text[test_number] + 2, 2);
-	// The marker's column and byte are chosen without a branch: whether a
-	// test took a minute is as good as random, and a wrong guess of such a
-	// branch costs more than the rest of the row.
-	bool in_chart = seconds < 60;
-	out[3 + (in_chart ? seconds : 60)] = in_chart ? '\xa5' : '*';
+	out[3 + marker_table.column[seconds]] = marker_table.byte[seconds];
 	put_four(out + 69, seconds);
 	put_four(out + 74, errors);
 	put_four(out + 79, error_seconds);

@@ -9,6 +9,7 @@ int run_report(const char *argument)
 	if (argument == nullptr)
 		return 1;
 	use_binary_output();
+	use_unbuffered_output();
 	complete_log_name(argument);
 	print_heading("tolvaner.exe");
 	print_test_rows();

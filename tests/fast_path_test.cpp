@@ -34,7 +34,7 @@ std::string records_of(const std::string &bytes, bool in_place)
 			   std::to_string(test_end) + " " + std::to_string(error_start) + " " +
 			   std::to_string(error_end) + "\n";
 	}
-	fclose(log_file);
+	(void)fclose(log_file);
 	in_place_decoding = true;
 	return records;
 }
@@ -124,7 +124,7 @@ TEST(InPlace, TakesTheRecorderLines)
 				EXPECT_STREQ(line, "H x")
 					<< "line \"" << recorder_line << "\", line end of " << strlen(line_end)
 					<< (*after == '\0' ? ", last in the log" : "");
-				fclose(log_file);
+				(void)fclose(log_file);
 			}
 }
 
@@ -163,7 +163,7 @@ std::string rows_of(const std::string &bytes, bool whole, bool in_place = true)
 	rows += "sums " + std::to_string(total_time) + " " + std::to_string(total_errors) + " " +
 		std::to_string(total_error_time) + "\n";
 	output_used = 0;
-	fclose(log_file);
+	(void)fclose(log_file);
 	whole_row_printing = true;
 	in_place_decoding = true;
 	return rows;

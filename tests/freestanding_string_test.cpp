@@ -10,7 +10,7 @@
 #define memcpy freestanding_memcpy
 #define memset freestanding_memset
 #define strlen freestanding_strlen
-#include "../freestanding/string.cpp"
+#include "../freestanding/string.cpp" // NOLINT(bugprone-suspicious-include): built here under the names above
 #undef memcpy
 #undef memset
 #undef strlen

@@ -70,7 +70,7 @@ TEST(ReadFailure, FailureInTheHeaderRecordIsNoHeader)
 	record_type = 0;
 	EXPECT_EQ(read_record(), 0);
 	EXPECT_EQ(record_type, 0);
-	fclose(log_file);
+	(void)fclose(log_file);
 }
 
 struct Result {

@@ -29,7 +29,7 @@ std::vector<std::string> lines_of(const std::string &bytes)
 		lines.emplace_back(buffer, static_cast<size_t>(count));
 		zeros = count == 0 ? zeros + 1 : 0;
 	}
-	fclose(stream);
+	(void)fclose(stream);
 	return lines;
 }
 
@@ -100,7 +100,7 @@ TEST(ReadLine, SmallBuffers)
 		EXPECT_EQ(read_line(stream, buffer, 2), static_cast<int>(strlen(want)));
 		EXPECT_STREQ(buffer, want);
 	}
-	fclose(stream);
+	(void)fclose(stream);
 }
 
 TEST(ReadLine, ZeroByteCountsAsStored)
@@ -110,14 +110,14 @@ TEST(ReadLine, ZeroByteCountsAsStored)
 	char buffer[line_size];
 	EXPECT_EQ(read_line(stream, buffer, line_limit), 3);
 	EXPECT_EQ(std::string(buffer, 3), std::string("a\0b", 3));
-	fclose(stream);
+	(void)fclose(stream);
 }
 
-// The log is read in blocks of 64 KiB: lines go on across a block's end,
-// and so does the line end of a line that fills the buffer there.
+// The log is read in blocks: lines go on across a block's end, and so
+// does the line end of a line that fills the buffer there.
 TEST(ReadLine, LinesAcrossBlockEnds)
 {
-	const size_t block_size = 1 << 16;
+	const size_t block_size = log_block_size;
 	for (const char *line_end : {"\n", "\r\n"}) {
 		std::string bytes;
 		while (bytes.size() + 72 <= block_size - 79)
@@ -170,7 +170,7 @@ TEST(ReadLine, ReadErrorEndsTheInput)
 	EXPECT_EQ(read_line(stream, buffer, line_limit), 2);
 	EXPECT_TRUE(log_read_failed);
 	EXPECT_EQ(read_line(stream, buffer, line_limit), 0);
-	fclose(stream);
+	(void)fclose(stream);
 }
 
 struct FieldCase {
@@ -233,7 +233,7 @@ protected:
 		log_file = stream;
 		start_reading();
 	}
-	void TearDown() override { fclose(log_file); }
+	void TearDown() override { (void)fclose(log_file); }
 };
 
 TEST_F(Records, EachTypeSetsOnlyItsOwnFields)
@@ -322,7 +322,7 @@ TEST_P(BytesTaken, CountsUpToWhereTheLogEnded)
 		while (read_record() == 1) {
 		}
 		EXPECT_EQ(bytes_taken(), GetParam().taken) << (in_place ? "in place" : "through read_line");
-		fclose(log_file);
+		(void)fclose(log_file);
 	}
 	in_place_decoding = true;
 }

@@ -2,6 +2,7 @@
 // exact bytes and the exit status out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -37,13 +38,10 @@ const std::string run3 =
 	"T  2 1300 8000\r\n";
 
 const std::string run3_report =
-	"\x1b\x0f" + sp(20) + "*** SUMMARY REPORT *** tolvaner.exe\r\n" +
-	sp(4) + "(Run 3)\r\n" +
-	sp(55) + "in sec.\r\n" +
-	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6 time errs time\r\n" +
-	" 1|" + sp(12) + "\xa5" + sp(48) + "   12    2    1\r\n" +
+	heading("Run 3") +
+	" 1|" + marked(12) + "   12    2    1\r\n" +
 	" 2|" + starred + "   67    0    0\r\n" +
-	sp(3) + "0----+----1----+----2----+----3----+----4----+----5----+----6   79    2    1\r\n";
+	totals("   79    2    1");
 // clang-format on
 
 // A log that the program refuses, for the file that a name must not open.
@@ -297,7 +295,7 @@ std::vector<Case> cases()
 		{"log_missing", {}, {"run3"}, "", 255},
 		{"log_empty", {{"e.exp", ""}}, {"e"}, "", 255},
 		{"first_line_empty", {{"e.exp", "\r\nH late\r\n"}}, {"e"}, "", 255},
-		{"first_record_a_test", {{"t.exp", "T  1 0000 0100\r\nH\r\n"}}, {"t"}, "", 255},
+		{"first_record_a_test", {{"t.exp", first_record_a_test}}, {"t"}, "", 255},
 		{"first_record_lower_case_header", {{"h.exp", "h text\r\n"}}, {"h"}, "", 255},
 		{"log_is_a_directory", {{"d.exp/", ""}}, {"d"}, "", 255},
 		{"ctrl_z_before_header", {{"z.exp", "\x1aH text\r\n"}}, {"z"}, "", 255},
@@ -513,8 +511,10 @@ TEST_P(ReportBufferEnd, LineEndFitsAtTheBlocksEnd)
 		log += "T -1 0000 0100\r\n";
 		report += "-1|" + marked(1) + "    1    0    0\r\n";
 	}
-	std::string count = std::to_string(rows_before_block_end() + 1);
-	report += totals(sp(5 - static_cast<int>(count.size())) + count + "    0    0");
+	// Each row is a second; a block of many rows makes a total wider than
+	// its four columns, which widens the field.
+	std::string seconds = std::to_string(rows_before_block_end() + 1);
+	report += totals(" " + sp(std::max(0, 4 - static_cast<int>(seconds.size()))) + seconds + "    0    0");
 	Outcome run = run_program({{"b.exp", log}}, {"b"});
 	EXPECT_EQ(run.status, 0);
 	EXPECT_TRUE(run.out == report) << "report differs; got " << run.out.size() << " bytes, want " << report.size();

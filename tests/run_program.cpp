@@ -121,10 +121,11 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 
 	std::vector<std::string> words;
 	if (under_launcher())
-		words.push_back(getenv("TOLVANER_LAUNCHER"));
+		words.emplace_back(getenv("TOLVANER_LAUNCHER"));
 	words.push_back(program());
 	words.insert(words.end(), args.begin(), args.end());
 	std::vector<char *> argv;
+	argv.reserve(words.size() + 1);
 	for (auto &w : words)
 		argv.push_back(w.data());
 	argv.push_back(nullptr);
@@ -145,7 +146,7 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 			_exit(127);
 		// A shell starts a program with the signal's default action, whatever
 		// the test runner set.
-		signal(SIGPIPE, SIG_DFL);
+		(void)signal(SIGPIPE, SIG_DFL);
 		if (output == Output::pipe || output == Output::pipe_without_reader) {
 			dup2(out_pipe[1], 1);
 		} else if (output == Output::dev_full) {

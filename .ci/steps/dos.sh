@@ -2,7 +2,10 @@
 need main dos
 exe=$ci/dos/TOLVANER.EXE
 test "$(head -c 2 "$exe")" = MZ
-say "TOLVANER.EXE: $(stat -c %s "$exe") bytes"
+# Built for size, as the toolchain file asks, and at no other level.
+levels=$(grep -h -o -E -- '-O[0-9sz]' "$ci"/dos/{log,report}/CMakeFiles/*.dir/flags.make | sort -u | tr '\n' ' ')
+[ "$levels" = "-Os " ] || fail "TOLVANER.EXE is built at $levels, not -Os alone"
+say "TOLVANER.EXE: $(stat -c %s "$exe") bytes, built at -Os"
 # A case that hangs (a start-up that loops) fails after a minute.
 TOLVANER_DOSBOX_TIMEOUT=60 cases "$exe" "$top/dos/run-in-dosbox" | tee "$ci/dos.out"
 say "the cases in DOSBox: $(grep -E 'tests passed' "$ci/dos.out")"

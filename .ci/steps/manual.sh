@@ -6,6 +6,11 @@ warnings=$(groff -man -t -ww -z report/tolvaner.1 2>&1)
 groff -man -t -Tutf8 -P-cbou report/tolvaner.1 >"$ci/tolvaner.txt"
 tests/manual/check-manual-text -w "$ci/tolvaner.txt"
 say "no groff warnings, no doubled words"
+# The built page is dated by the day of the commit it was made from.
+day=$(TZ=UTC0 git log -1 --format=%cd --date=format-local:%Y-%m-%d)
+grep -x -F ".TH TOLVANER 1 $day \"tolvaner $(sed -n 's/^project(tolvaner VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)\" \"User Commands\"" \
+	"$ci/main/man/tolvaner.1" || fail "the built manual page is not dated $day: $(grep '^\.TH' "$ci/main/man/tolvaner.1")"
+say "the built manual page is dated $day, the day of the last commit"
 # The header texts of these logs hold every printable byte, 0x20 to
 # 0xFE, at most 77 to a header.
 pdf_dir=$ci/manual-pdf

@@ -214,8 +214,15 @@ int main(int argc, char *argv[])
 		(void)fputs("usage: generate_cross_logs SEED COUNT FOLDER\n", stderr);
 		return 2;
 	}
-	uint64_t seed = strtoull(argv[1], nullptr, 10);
-	int count = atoi(argv[2]);
+	char *seed_end = nullptr;
+	char *count_end = nullptr;
+	uint64_t seed = strtoull(argv[1], &seed_end, 10);
+	long count = strtol(argv[2], &count_end, 10);
+	if (*argv[1] == '\0' || *seed_end != '\0' || *argv[2] == '\0' || *count_end != '\0' || count < 0 ||
+	    count > 10000) {
+		(void)fputs("generate_cross_logs: SEED is a whole number, COUNT one of 0 to 10000\n", stderr);
+		return 2;
+	}
 	for (int i = 0; i < count; i++) {
 		// Each log has its own stream of numbers, so that it is the same
 		// whatever the count.

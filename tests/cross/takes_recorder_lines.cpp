@@ -15,7 +15,9 @@ int main()
 	if (log_file == nullptr)
 		return 2;
 	start_reading();
-	bool taken = read_record() == 1 && read_record() == 1 && strcmp(line, "H x") == 0;
+	int header = read_record();
+	int test = read_record();
+	bool taken = header == 1 && test == 1 && strcmp(line, "H x") == 0;
 	bool decoded = test_number == 12 && test_start == 345 && test_end == 6789;
 	printf("recorder line %s, test %d %d %d\n", taken ? "taken in place" : "not taken in place", test_number,
 	       test_start, test_end);

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	// Each input is written to a file that the heading opens by name; in
 	// memory where the machine has such a place.
 	const char *directory = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-	snprintf(path, sizeof path, "%s/tolvaner-fuzz-%ld.exp", directory, static_cast<long>(getpid()));
+	(void)snprintf(path, sizeof path, "%s/tolvaner-fuzz-%ld.exp", directory, static_cast<long>(getpid()));
 	log_name = path;
 	return 0;
 }
@@ -99,15 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	Run fast = run(true);
 	Run general = run(false);
 	// The file goes with the input, so that none is left behind.
-	remove(path);
+	(void)remove(path);
 	if (fast.status != general.status || fast.report != general.report) {
-		fprintf(stderr,
-			"the fast paths give status %d and %zu bytes, the general ones status %d and %zu bytes\n",
-			fast.status, fast.report.size(), general.status, general.report.size());
+		(void)fprintf(stderr,
+			      "the fast paths give status %d and %zu bytes, the general ones status %d and %zu bytes\n",
+			      fast.status, fast.report.size(), general.status, general.report.size());
 		size_t at = 0;
 		while (at < fast.report.size() && at < general.report.size() && fast.report[at] == general.report[at])
 			at++;
-		fprintf(stderr, "the reports first differ at byte %zu\n", at);
+		(void)fprintf(stderr, "the reports first differ at byte %zu\n", at);
 		abort();
 	}
 	return 0;
