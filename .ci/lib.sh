@@ -49,6 +49,14 @@ need() {
 	done
 }
 
+# web/'s npm packages, from its lock file, unless those installed are
+# already the lock file's.
+npm_packages() {
+	if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+		(cd web && npm ci --no-audit --no-fund)
+	fi
+}
+
 # One wine server for all of a step's runs keeps each of them fast. It
 # outlives the command that starts it, so it holds none of this script's
 # output open. The first run makes the wine prefix and says so on stderr;

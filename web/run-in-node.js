@@ -12,20 +12,25 @@
 // The log is the file of the name that the program completes from LOG,
 // as the program itself opens it: examples/run3 reads examples/run3.exp.
 'use strict';
-const fs = require('fs');
-const path = require('path');
-const { run_tolvaner } = require('./runtime.js');
+const fs = require('node:fs');
+const path = require('node:path');
+const { load_scripts } = require('./scripts.js');
+
+// The runtime as the worker runs it, a script of the browser's.
+const { run_tolvaner } = load_scripts([path.join(__dirname, 'runtime.js')], ['run_tolvaner'], {
+	TextDecoder,
+	TextEncoder,
+});
 
 // node leaves a pipe on standard output non-blocking: a write that would
 // wait is tried again a moment later.
 function write_all(fd, bytes) {
 	const pause = new Int32Array(new SharedArrayBuffer(4));
-	for (let done = 0; done < bytes.length; ) {
+	for (let done = 0; done < bytes.length;) {
 		try {
 			done += fs.writeSync(fd, bytes, done);
 		} catch (error) {
-			if (error.code !== 'EAGAIN')
-				throw error;
+			if (error.code !== 'EAGAIN') throw error;
 			Atomics.wait(pause, 0, 0, 1);
 		}
 	}
@@ -41,12 +46,11 @@ function report_of(module, log, out) {
 	try {
 		return run_tolvaner(module, log, read, write, open).status;
 	} finally {
-		if (fd !== null)
-			fs.closeSync(fd);
+		if (fd !== null) fs.closeSync(fd);
 	}
 }
 
-const [module_file, log, out_folder] = process.argv.slice(2);
+const [module_file, log, log_folder, report_folder] = process.argv.slice(2);
 if (!module_file || !log) {
 	console.error('usage: run-in-node.js MODULE.wasm LOG | MODULE.wasm --each FOLDER OUT <NAMES');
 	process.exit(2);
@@ -55,14 +59,15 @@ const wasm_module = new WebAssembly.Module(fs.readFileSync(module_file));
 if (log !== '--each') {
 	process.exitCode = report_of(wasm_module, log, process.stdout.fd);
 } else {
-	const folder = out_folder;
-	const out = process.argv[5];
-	const names = fs.readFileSync(0, 'utf8').split('\n').filter((line) => line !== '');
+	const names = fs
+		.readFileSync(0, 'utf8')
+		.split('\n')
+		.filter((line) => line !== '');
 	const statuses = [];
 	for (const line of names) {
 		const name = line.split(' ')[0];
-		const report = fs.openSync(path.join(out, name + '.PRN'), 'w');
-		statuses.push(name + ' ' + report_of(wasm_module, path.join(folder, name + '.EXP'), report));
+		const report = fs.openSync(path.join(report_folder, name + '.PRN'), 'w');
+		statuses.push(name + ' ' + report_of(wasm_module, path.join(log_folder, name + '.EXP'), report));
 		fs.closeSync(report);
 	}
 	process.stdout.write(statuses.join('\n') + '\n');

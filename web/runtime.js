@@ -11,30 +11,67 @@
 // memory that holds only until it returns, and throws when it cannot keep
 // the bytes.
 'use strict';
+/* exported run_tolvaner, run_tolvaner_suspending */
+
+/**
+ * What the module exports.
+ * @typedef {object} TolvanerExports
+ * @property {WebAssembly.Memory} memory
+ * @property {(size: number) => number} argument_room room for the log's name, 0 when there is none
+ * @property {() => void} start runs the program; it ends by the end import
+ * @property {() => number} log_bytes_taken
+ */
+
+/**
+ * How a run ended.
+ * @typedef {object} RunResult
+ * @property {number} status the program's exit status
+ * @property {boolean} read_failed whether a read of the log failed
+ * @property {number} bytes_taken how many bytes of the log the program took
+ */
+
+/**
+ * @callback Read
+ * @param {Uint8Array} into
+ * @returns {number | Promise<number>}
+ */
 
 // Thrown by the module's end import to leave the module at once, as exit
 // leaves a program.
 class TolvanerEnd {
+	/** @param {number} status */
 	constructor(status) {
 		this.status = status;
 	}
 }
 
-// The module's instance, its imports answered by open, read and write;
-// wrap_read(log_read) gives the import that the module calls to read. A
-// read that throws, or whose promise fails, is a failed read.
+/**
+ * The module's instance, its imports answered by open, read and write;
+ * wrap_read(log_read) gives the import that the module calls to read. A
+ * read that throws, or whose promise fails, is a failed read.
+ * @param {WebAssembly.Module} module
+ * @param {string} name
+ * @param {Read} read
+ * @param {(bytes: Uint8Array) => void} write
+ * @param {((name: string) => void) | undefined} open
+ * @param {(log_read: (pointer: number, size: number) => number | Promise<number>) => unknown} wrap_read
+ */
 function tolvaner_instance(module, name, read, write, open, wrap_read) {
-	const run = { instance: null, read_failed: false };
-	const memory = () => run.instance.exports.memory;
+	const run = {
+		/** @type {TolvanerExports | null} */
+		exports: null,
+		read_failed: false,
+	};
+	const memory = () => /** @type {TolvanerExports} */ (run.exports).memory;
 	const imports = {
 		tolvaner: {
+			/** @param {number} pointer */
 			log_open(pointer) {
 				const bytes = new Uint8Array(memory().buffer, pointer);
 				const completed = new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
 				try {
-					if (open)
-						open(completed);
-				} catch (error) {
+					if (open) open(completed);
+				} catch {
 					return -1;
 				}
 				return 0;
@@ -47,62 +84,92 @@ function tolvaner_instance(module, name, read, write, open, wrap_read) {
 				try {
 					const count = read(new Uint8Array(memory().buffer, pointer, size));
 					return count instanceof Promise ? count.catch(failed) : count;
-				} catch (error) {
+				} catch {
 					return failed();
 				}
 			}),
+			/**
+			 * @param {number} pointer
+			 * @param {number} size
+			 */
 			report_write(pointer, size) {
 				try {
 					write(new Uint8Array(memory().buffer, pointer, size));
-				} catch (error) {
+				} catch {
 					return -1;
 				}
 				return size;
 			},
+			/** @param {number} status */
 			end(status) {
 				throw new TolvanerEnd(status);
 			},
 		},
 	};
-	run.instance = new WebAssembly.Instance(module, imports);
+	const instance = new WebAssembly.Instance(module, /** @type {WebAssembly.Imports} */ (imports));
+	const exports = /** @type {TolvanerExports} */ (/** @type {unknown} */ (instance.exports));
+	run.exports = exports;
 	const encoded = new TextEncoder().encode(name);
-	const room = run.instance.exports.argument_room(encoded.length);
-	if (room !== 0)
-		new Uint8Array(memory().buffer, room, encoded.length).set(encoded);
-	return run;
+	const room = exports.argument_room(encoded.length);
+	if (room !== 0) new Uint8Array(memory().buffer, room, encoded.length).set(encoded);
+	return {
+		exports,
+		get read_failed() {
+			return run.read_failed;
+		},
+	};
 }
 
+/**
+ * @param {{ exports: TolvanerExports, read_failed: boolean }} run
+ * @param {unknown} [error]
+ * @returns {RunResult}
+ */
 function tolvaner_result(run, error) {
 	if (error instanceof TolvanerEnd)
-		return { status: error.status & 0xff, read_failed: run.read_failed,
-			bytes_taken: run.instance.exports.log_bytes_taken() };
+		return {
+			status: error.status & 0xff,
+			read_failed: run.read_failed,
+			bytes_taken: run.exports.log_bytes_taken(),
+		};
 	throw error === undefined ? new Error('the module returned without an exit status') : error;
 }
 
+/**
+ * @param {WebAssembly.Module} module
+ * @param {string} name
+ * @param {(into: Uint8Array) => number} read
+ * @param {(bytes: Uint8Array) => void} write
+ * @param {(name: string) => void} [open]
+ */
 function run_tolvaner(module, name, read, write, open) {
 	const run = tolvaner_instance(module, name, read, write, open, (log_read) => log_read);
 	try {
-		run.instance.exports.start();
+		run.exports.start();
 	} catch (error) {
 		return tolvaner_result(run, error);
 	}
 	return tolvaner_result(run);
 }
 
-// The same, where read(into) gives a promise of its count, and into holds
-// until that promise settles: the module waits for each read, suspended
-// (WebAssembly.Suspending, in engines that have it), so that a file can
-// be read a part at a time into one buffer. Gives a promise of what
-// run_tolvaner gives.
+/**
+ * The same, where read(into) gives a promise of its count, and into holds
+ * until that promise settles: the module waits for each read, suspended
+ * (WebAssembly.Suspending, in engines that have it), so that a file can
+ * be read a part at a time into one buffer. Gives a promise of what
+ * run_tolvaner gives.
+ * @param {WebAssembly.Module} module
+ * @param {string} name
+ * @param {(into: Uint8Array) => Promise<number>} read
+ * @param {(bytes: Uint8Array) => void} write
+ * @param {(name: string) => void} [open]
+ */
 async function run_tolvaner_suspending(module, name, read, write, open) {
 	const run = tolvaner_instance(module, name, read, write, open, (log_read) => new WebAssembly.Suspending(log_read));
 	try {
-		await WebAssembly.promising(run.instance.exports.start)();
+		await WebAssembly.promising(run.exports.start)();
 	} catch (error) {
 		return tolvaner_result(run, error);
 	}
 	return tolvaner_result(run);
 }
-
-if (typeof module !== 'undefined')
-	module.exports = { run_tolvaner, run_tolvaner_suspending };

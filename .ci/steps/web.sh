@@ -9,7 +9,7 @@ fi
 # The node runner as a command-line user meets it.
 bash web/tests/check-node-runner "$web" "$ci/main" | tee "$ci/node-runner.out"
 while read -r line; do say "node runner: $line"; done <"$ci/node-runner.out"
-(cd web/tests && npm ci --no-audit --no-fund)
+npm_packages
 bash web/tests/run-page-tests "$web" "$ci/main" | tee "$ci/web.out"
 while read -r line; do say "$line"; done < <(grep -E '^(✔ |[a-z]+(, [A-Za-z0-9]+)?: [0-9]+ (logs|sheets))' "$ci/web.out")
 # Every manual of a bundle that carries the page says how to use it.

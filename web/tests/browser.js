@@ -6,12 +6,10 @@ const { chromium } = require('playwright-core');
 
 // CHROMIUM, or chromium on the PATH: no browser is downloaded.
 function chromium_path() {
-	if (process.env.CHROMIUM)
-		return process.env.CHROMIUM;
+	if (process.env.CHROMIUM) return process.env.CHROMIUM;
 	for (const folder of (process.env.PATH || '').split(':')) {
 		const candidate = path.join(folder, 'chromium');
-		if (fs.existsSync(candidate))
-			return candidate;
+		if (fs.existsSync(candidate)) return candidate;
 	}
 	throw new Error('chromium was not found on the PATH; set CHROMIUM');
 }
@@ -21,8 +19,14 @@ function chromium_path() {
 function launch_chromium() {
 	return chromium.launch({
 		executablePath: chromium_path(),
-		args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
-			'--disable-sync', '--disable-quic', '--disable-gpu'],
+		args: [
+			'--disable-background-networking',
+			'--disable-component-update',
+			'--no-first-run',
+			'--disable-sync',
+			'--disable-quic',
+			'--disable-gpu',
+		],
 	});
 }
 

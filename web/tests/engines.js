@@ -15,15 +15,12 @@ const path = require('node:path');
 
 // A program on the PATH, or where the environment variable names it.
 function program(variable, ...candidates) {
-	if (process.env[variable])
-		return process.env[variable];
+	if (process.env[variable]) return process.env[variable];
 	for (const candidate of candidates) {
-		if (path.isAbsolute(candidate) && fs.existsSync(candidate))
-			return candidate;
+		if (path.isAbsolute(candidate) && fs.existsSync(candidate)) return candidate;
 		for (const folder of (process.env.PATH || '').split(':')) {
 			const found = path.join(folder, candidate);
-			if (fs.existsSync(found))
-				return found;
+			if (fs.existsSync(found)) return found;
 		}
 	}
 	throw new Error(`${candidates.join(' or ')} was not found; set ${variable}`);
@@ -48,12 +45,15 @@ async function open_firefox() {
 	const page = await browser.newPage();
 	await page.setViewport({ width: 1100, height: 800 });
 	const errors = [];
-	page.on('pageerror', (error) => errors.push(error.message));
+	page.on('pageerror', (error) => errors.push(error instanceof Error ? error.message : String(error)));
 	return {
 		name: 'firefox',
 		errors,
 		open: (url) => page.goto(url),
-		choose: async (paths) => (await page.$('#log')).uploadFile(...paths),
+		choose: async (paths) =>
+			/** @type {import('puppeteer-core').ElementHandle<HTMLInputElement>} */ (await page.$('#log')).uploadFile(
+				...paths,
+			),
 		evaluate: (fn, argument) => page.evaluate(fn, argument),
 		screenshot: (file) => page.screenshot({ path: file }),
 		pdf: (file, format) => page.pdf({ path: file, format }),
@@ -66,31 +66,37 @@ function free_port() {
 	return new Promise((resolve, reject) => {
 		const server = net.createServer();
 		server.listen(0, '127.0.0.1', () => {
-			const { port } = server.address();
+			const { port } = /** @type {import('node:net').AddressInfo} */ (server.address());
 			server.close(() => resolve(port));
 		});
 		server.on('error', reject);
 	});
 }
 
-const minibrowser_places = ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-	'/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser', 'MiniBrowser'];
+const minibrowser_places = [
+	'/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+	'/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+	'MiniBrowser',
+];
 
 async function open_webkit() {
 	const { Builder, By } = require('selenium-webdriver');
 	const port = await free_port();
-	const driver_process = child_process.spawn(program('WEBKIT_WEBDRIVER', 'WebKitWebDriver'), [`--port=${port}`],
-		{ stdio: 'ignore' });
+	const driver_process = child_process.spawn(program('WEBKIT_WEBDRIVER', 'WebKitWebDriver'), [`--port=${port}`], {
+		stdio: 'ignore',
+	});
 	let driver = null;
 	for (let tries = 0; driver === null; tries++) {
 		try {
-			driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
-				browserName: 'MiniBrowser',
-				'webkitgtk:browserOptions': { binary: program('MINIBROWSER', ...minibrowser_places), args: ['--automation'] },
-			}).build();
+			driver = await new Builder()
+				.usingServer(`http://127.0.0.1:${port}`)
+				.withCapabilities({
+					browserName: 'MiniBrowser',
+					'webkitgtk:browserOptions': { binary: program('MINIBROWSER', ...minibrowser_places), args: ['--automation'] },
+				})
+				.build();
 		} catch (error) {
-			if (tries > 50)
-				throw error;
+			if (tries > 50) throw error;
 			await new Promise((resolve) => setTimeout(resolve, 200));
 		}
 	}

@@ -13,7 +13,15 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { open_firefox, open_webkit } = require('./engines.js');
 const {
-	scratch, linux_report, printed_text, shown_text, sections_in_page, logs_to_run, pdf_pages, characters_per_inch, words,
+	scratch,
+	linux_report,
+	printed_text,
+	shown_text,
+	sections_in_page,
+	logs_to_run,
+	pdf_pages,
+	characters_per_inch,
+	words,
 } = require('./helpers.js');
 
 const page_url = 'file://' + path.resolve(process.env.TOLVANER_PAGE);
@@ -38,8 +46,12 @@ async function choose(browser, paths) {
 	const first = await browser.evaluate(() => document.querySelectorAll('section.log').length);
 	await browser.choose(paths);
 	const started = Date.now();
-	while (await browser.evaluate((count) =>
-		document.querySelectorAll('section.log[data-state=done]').length !== count, first + paths.length)) {
+	while (
+		await browser.evaluate(
+			(count) => document.querySelectorAll('section.log[data-state=done]').length !== count,
+			first + paths.length,
+		)
+	) {
 		assert.ok(Date.now() - started < 300000, 'the reports are made within 5 minutes');
 		await new Promise((resolve) => setTimeout(resolve, 100));
 	}
@@ -50,14 +62,16 @@ async function choose(browser, paths) {
 function print_logs() {
 	let log = 'H three hundred tests\r\n';
 	for (let t = 1; t <= 300; t++)
-		log += `E 0000 ${String(t % 90).padStart(4, '0')}\r\nT ${String(t % 100).padStart(2)} 0000 ${String(t * 29 % 9999).padStart(4, '0')}\r\n`;
+		log += `E 0000 ${String(t % 90).padStart(4, '0')}\r\nT ${String(t % 100).padStart(2)} 0000 ${String((t * 29) % 9999).padStart(4, '0')}\r\n`;
 	const named = {
 		'run3.exp': fs.readFileSync(path.join(examples, 'run3.exp')),
 		'not-a-log.txt': Buffer.from('hello\r\n'),
 		'long.exp': Buffer.from(log),
 		'wide.exp': Buffer.from('H ' + 'W'.repeat(77) + '\r\nT -9 9999 -999\r\n'),
 	};
-	const reports = ['run3.exp', 'long.exp', 'wide.exp'].map((name) => words(printed_text(linux_report(named[name]).report)));
+	const reports = ['run3.exp', 'long.exp', 'wide.exp'].map((name) =>
+		words(printed_text(linux_report(named[name]).report)),
+	);
 	return { paths: files(named), reports };
 }
 
@@ -65,13 +79,15 @@ function print_logs() {
 // every line of it is whole and on a line of its own, in order.
 function check_printed(pdf, reports, where) {
 	const pages = pdf_pages(pdf);
-	assert.ok(pages.every((page) => page.length > 0), `${where}: a blank sheet`);
+	assert.ok(
+		pages.every((page) => page.length > 0),
+		`${where}: a blank sheet`,
+	);
 	let at = 0;
 	for (let r = 0; r < reports.length; r++) {
 		assert.equal(pages[at]?.[0], reports[r][0], `${where}: report ${r + 1} starts a sheet`);
 		let lines = [];
-		while (lines.length < reports[r].length && at < pages.length)
-			lines = lines.concat(pages[at++]);
+		while (lines.length < reports[r].length && at < pages.length) lines = lines.concat(pages[at++]);
 		assert.deepEqual(lines, reports[r], `${where}: report ${r + 1}`);
 	}
 	assert.equal(at, pages.length, `${where}: sheets after the reports`);
@@ -108,13 +124,16 @@ for (const engine of engines) {
 			console.log(`${engine}: ${agreed} logs, every saved report and text the Linux build's`);
 
 			// What it says where there is no report, or the log went on.
-			const said = await choose(browser, files({
-				'picture.png': Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'),
-				'empty.exp': Buffer.alloc(0),
-				'no-tests.exp': Buffer.from('H no tests\r\nE 0000 0100\r\n'),
-				'empty-line.exp': Buffer.from('H a\r\nT  1 0000 0100\r\n\r\nT  2 0000 0100\r\n'),
-				'ctrl-z.exp': Buffer.from('H a\r\nT  1 0000 0100\r\n\x1aT  2 0000 0100\r\n', 'latin1'),
-			}));
+			const said = await choose(
+				browser,
+				files({
+					'picture.png': Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex'),
+					'empty.exp': Buffer.alloc(0),
+					'no-tests.exp': Buffer.from('H no tests\r\nE 0000 0100\r\n'),
+					'empty-line.exp': Buffer.from('H a\r\nT  1 0000 0100\r\n\r\nT  2 0000 0100\r\n'),
+					'ctrl-z.exp': Buffer.from('H a\r\nT  1 0000 0100\r\n\x1aT  2 0000 0100\r\n', 'latin1'),
+				}),
+			);
 			assert.match(said[0].status, /^No report: this is not a timing log/, engine);
 			assert.match(said[1].status, /^No report: the file is empty/, engine);
 			assert.match(said[2].status, /The log holds no test records/, engine);
@@ -129,13 +148,15 @@ for (const engine of engines) {
 				fs.truncateSync(huge, 64 * 2 ** 30);
 				const [refused] = await choose(browser, [huge]);
 				fs.rmSync(huge);
-				assert.match(refused.status, /^No report: this browser would not read the whole file \(\w+\)\. Another browser/);
+				assert.match(
+					refused.status,
+					/^No report: this browser would not read the whole file \(\w+\)\. Another browser/,
+				);
 			}
 
 			// The sample's report, as its user sees it.
 			await browser.evaluate(() => {
-				for (const section of document.querySelectorAll('section.log'))
-					section.remove();
+				for (const section of document.querySelectorAll('section.log')) section.remove();
 			});
 			await choose(browser, [path.join(examples, 'run3.exp')]);
 			await browser.screenshot(path.join(out, `page-${engine}.png`));
@@ -149,9 +170,11 @@ for (const engine of engines) {
 		for (const format of ['A4', 'Letter']) {
 			const pdf = path.join(out, `reports-${engine}-${format}.pdf`);
 			if (engine === 'webkit') {
-				child_process.execFileSync(process.env.PYTHON_GI || '/usr/bin/python3',
+				child_process.execFileSync(
+					process.env.PYTHON_GI || '/usr/bin/python3',
 					[path.join(__dirname, 'print-in-webkit.py'), path.resolve(process.env.TOLVANER_PAGE), pdf, format, ...paths],
-					{ stdio: ['ignore', 'inherit', 'inherit'] });
+					{ stdio: ['ignore', 'inherit', 'inherit'] },
+				);
 			} else {
 				const printer = await opener[engine]();
 				try {
@@ -163,8 +186,10 @@ for (const engine of engines) {
 				}
 			}
 			const printed = check_printed(pdf, reports, `${engine}, ${format}`);
-			console.log(`${engine}, ${format}: ${printed.sheets} sheets, ${printed.per_sheet} lines to a sheet, ` +
-				`${printed.pitch.toFixed(2)} characters to the inch`);
+			console.log(
+				`${engine}, ${format}: ${printed.sheets} sheets, ${printed.per_sheet} lines to a sheet, ` +
+					`${printed.pitch.toFixed(2)} characters to the inch`,
+			);
 			if (engine !== 'webkit')
 				assert.ok(Math.abs(printed.pitch - 17) < 0.25, `${engine}, ${format}: ${printed.pitch} characters to the inch`);
 		}

@@ -26,8 +26,14 @@ function linux_report(bytes, name = 'log.exp') {
 // from the page: code page 437 by iconv, CR LF a line break, every other
 // control byte nothing.
 function printed_text(report) {
-	const text = child_process.execFileSync('iconv', ['-f', 'CP437', '-t', 'UTF-8'], { input: report, maxBuffer: 1 << 30 });
-	return text.toString('utf8').replace(/\r\n/g, '\n').replace(/[\u0000-\u0009\u000b-\u001f\u007f]/g, '');
+	const text = child_process.execFileSync('iconv', ['-f', 'CP437', '-t', 'UTF-8'], {
+		input: report,
+		maxBuffer: 1 << 30,
+	});
+	// The control bytes are what a printer leaves out.
+	// eslint-disable-next-line no-control-regex
+	const controls = /[\u0000-\u0009\u000b-\u001f\u007f]/g;
+	return text.toString('utf8').replace(/\r\n/g, '\n').replace(controls, '');
 }
 
 // The page shows and prints a whole report's first 20,000 lines, then a
@@ -35,12 +41,15 @@ function printed_text(report) {
 function shown_text(text) {
 	const lines = text.split('\n');
 	const total = lines.length - 1;
-	if (total <= 20001)
-		return text;
+	if (total <= 20001) return text;
 	const left_out = total - 20000 - 1;
-	return lines.slice(0, 20000).join('\n') + '\n' +
+	return (
+		lines.slice(0, 20000).join('\n') +
+		'\n' +
 		`[${left_out.toLocaleString('en')} ${left_out === 1 ? 'line is' : 'lines are'} left out here; the saved file holds them all.]\n` +
-		lines[total - 1] + '\n';
+		lines[total - 1] +
+		'\n'
+	);
 }
 
 // In the page: what each section from the first'th on shows, its status
@@ -53,7 +62,7 @@ async function sections_in_page(first) {
 		window.caught_saves = [];
 		const create = URL.createObjectURL;
 		URL.createObjectURL = (blob) => {
-			window.caught_saves.push(blob);
+			window.caught_saves.push(/** @type {Blob} */ (blob));
 			return create(blob);
 		};
 		HTMLAnchorElement.prototype.click = function () {
@@ -63,7 +72,7 @@ async function sections_in_page(first) {
 	const result = [];
 	const all = [...document.querySelectorAll('section.log')].slice(first);
 	for (const section of all) {
-		const save = section.querySelector('.save');
+		const save = /** @type {HTMLButtonElement} */ (section.querySelector('.save'));
 		let saved = null;
 		if (!save.hidden) {
 			// A report too large to keep is made again, and is not saved
@@ -71,13 +80,15 @@ async function sections_in_page(first) {
 			const before = window.caught_saves.length;
 			const status = section.querySelector('.status');
 			save.click();
-			while (window.caught_saves.length === before && !/The report was not saved: the log has changed/.test(status.textContent))
+			while (
+				window.caught_saves.length === before &&
+				!/The report was not saved: the log has changed/.test(status.textContent)
+			)
 				await new Promise((resolve) => setTimeout(resolve, 10));
 			const blob = window.caught_saves[before] || new Blob([]);
 			const bytes = new Uint8Array(await blob.arrayBuffer());
 			let binary = '';
-			for (let i = 0; i < bytes.length; i += 0x8000)
-				binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+			for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
 			saved = btoa(binary);
 		}
 		result.push({
@@ -93,8 +104,7 @@ async function sections_in_page(first) {
 function logs_to_run() {
 	const logs = [];
 	for (const folder of (process.env.TOLVANER_LOGS || '').split(':').filter((f) => f !== ''))
-		for (const name of fs.readdirSync(folder).sort())
-			logs.push(path.join(folder, name));
+		for (const name of fs.readdirSync(folder).sort()) logs.push(path.join(folder, name));
 	return logs;
 }
 
@@ -105,8 +115,15 @@ function pdf_pages(pdf) {
 	const pages = Number(/^Pages:\s+(\d+)/m.exec(child_process.execFileSync('pdfinfo', [pdf]).toString())[1]);
 	const result = [];
 	for (let p = 1; p <= pages; p++) {
-		const text = child_process.execFileSync('pdftotext', ['-layout', '-f', String(p), '-l', String(p), pdf, '-']).toString();
-		result.push(text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '' && line !== '\f'));
+		const text = child_process
+			.execFileSync('pdftotext', ['-layout', '-f', String(p), '-l', String(p), pdf, '-'])
+			.toString();
+		result.push(
+			text
+				.split('\n')
+				.map((line) => line.trim().replace(/\s+/g, ' '))
+				.filter((line) => line !== '' && line !== '\f'),
+		);
 	}
 	return result;
 }
@@ -115,13 +132,28 @@ function pdf_pages(pdf) {
 // of 61 characters "0----+----1...6", over its characters, in points.
 function characters_per_inch(pdf) {
 	const boxes = child_process.execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-']).toString();
-	const scale = /<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">0(-{4}\+-{4}\d){5}-{4}\+-{4}6<\/word>/.exec(boxes);
+	const scale =
+		/<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">0(-{4}\+-{4}\d){5}-{4}\+-{4}6<\/word>/.exec(
+			boxes,
+		);
 	assert.ok(scale, 'the scale is on the first sheet');
 	return 72 / ((Number(scale[2]) - Number(scale[1])) / 61);
 }
 
-const words = (text) => text.split('\n').map((line) => line.trim().replace(/\s+/g, ' ')).filter((line) => line !== '');
+const words = (text) =>
+	text
+		.split('\n')
+		.map((line) => line.trim().replace(/\s+/g, ' '))
+		.filter((line) => line !== '');
 
 module.exports = {
-	scratch, linux_report, printed_text, shown_text, sections_in_page, logs_to_run, pdf_pages, characters_per_inch, words,
+	scratch,
+	linux_report,
+	printed_text,
+	shown_text,
+	sections_in_page,
+	logs_to_run,
+	pdf_pages,
+	characters_per_inch,
+	words,
 };

@@ -17,28 +17,24 @@ const { open_firefox } = require('./engines.js');
 function descendants_kib(root) {
 	const parent = new Map();
 	for (const entry of fs.readdirSync('/proc')) {
-		if (!/^\d+$/.test(entry))
-			continue;
+		if (!/^\d+$/.test(entry)) continue;
 		try {
 			const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
 			parent.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-		} catch (error) {
+		} catch {
 			// The process has ended.
 		}
 	}
 	let kib = 0;
 	for (const pid of parent.keys()) {
-		if (pid === root)
-			continue;
+		if (pid === root) continue;
 		let p = pid;
-		while (p > 1 && p !== root)
-			p = parent.get(p) ?? 0;
-		if (p !== root)
-			continue;
+		while (p > 1 && p !== root) p = parent.get(p) ?? 0;
+		if (p !== root) continue;
 		try {
 			const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
 			kib += Number((/^Pss:\s+(\d+)/m.exec(rollup) || [0, 0])[1]);
-		} catch (error) {
+		} catch {
 			// The process has ended.
 		}
 	}
@@ -47,8 +43,7 @@ function descendants_kib(root) {
 
 // The one face of both engines that this needs.
 async function open(engine) {
-	if (engine === 'firefox')
-		return open_firefox();
+	if (engine === 'firefox') return open_firefox();
 	const browser = await launch_chromium();
 	const page = await browser.newPage();
 	return {
@@ -73,7 +68,11 @@ async function open(engine) {
 	}, 100);
 	const start = Date.now();
 	await browser.choose([log]);
-	while (!await browser.evaluate(() => document.querySelector('section.log')?.dataset.state === 'done'))
+	while (
+		!(await browser.evaluate(
+			() => /** @type {HTMLElement | null} */ (document.querySelector('section.log'))?.dataset.state === 'done',
+		))
+	)
 		await new Promise((resolve) => setTimeout(resolve, 20));
 	const seconds = (Date.now() - start) / 1000;
 	// And a few seconds after, the report shown.
@@ -81,8 +80,10 @@ async function open(engine) {
 	clearInterval(sampler);
 	const after = descendants_kib(root);
 	const ratio = native ? ` (${(seconds / Number(native)).toFixed(1)}x the program's ${native} s)` : '';
-	console.log(`the page in ${engine} on a ${(fs.statSync(log).size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s${ratio}; ` +
-		`browser's memory ${Math.round(before / 1024)} MiB idle, ${Math.round(peak / 1024)} MiB at its peak ` +
-		`(${Math.round((peak - before) / 1024)} MiB more), ${Math.round(after / 1024)} MiB after`);
+	console.log(
+		`the page in ${engine} on a ${(fs.statSync(log).size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s${ratio}; ` +
+			`browser's memory ${Math.round(before / 1024)} MiB idle, ${Math.round(peak / 1024)} MiB at its peak ` +
+			`(${Math.round((peak - before) / 1024)} MiB more), ${Math.round(after / 1024)} MiB after`,
+	);
 	await browser.close();
 })();

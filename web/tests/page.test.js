@@ -14,11 +14,18 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const child_process = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { launch_chromium } = require('./browser.js');
 const {
-	scratch, linux_report, printed_text, shown_text, sections_in_page, logs_to_run, pdf_pages, characters_per_inch, words,
+	scratch,
+	linux_report,
+	printed_text,
+	shown_text,
+	sections_in_page,
+	logs_to_run,
+	pdf_pages,
+	characters_per_inch,
+	words,
 } = require('./helpers.js');
 
 const page_file = path.resolve(process.env.TOLVANER_PAGE);
@@ -47,8 +54,7 @@ async function open_page() {
 	const errors = [];
 	page.on('pageerror', (error) => errors.push(error.message));
 	page.on('console', (message) => {
-		if (/Content Security Policy/.test(message.text()))
-			refused.push(message.text());
+		if (/Content Security Policy/.test(message.text())) refused.push(message.text());
 	});
 	page.errors = errors;
 	await page.goto(page_url);
@@ -61,7 +67,9 @@ async function choose(page, files) {
 	await page.setInputFiles('#log', files);
 	await page.waitForFunction(
 		(count) => document.querySelectorAll('section.log[data-state=done]').length === count,
-		before_count + files.length, { timeout: 600000 });
+		before_count + files.length,
+		{ timeout: 600000 },
+	);
 	return before_count;
 }
 
@@ -75,7 +83,7 @@ async function save_holds_to_linux(page, log) {
 	const saved = path.join(scratch, 'saved.prn');
 	await download.saveAs(saved);
 	const want = child_process.spawnSync(linux, [log], { maxBuffer: 1 << 30 }).stdout;
-	assert.ok(fs.readFileSync(saved).equals(want), 'the saved report is the Linux build\'s');
+	assert.ok(fs.readFileSync(saved).equals(want), "the saved report is the Linux build's");
 	fs.rmSync(saved);
 	return want;
 }
@@ -101,19 +109,17 @@ async function hold_to_linux(page, logs) {
 				assert.ok(Buffer.from(got.saved, 'base64').equals(want.report), `${where}: the saved report differs`);
 				assert.equal(got.text, shown_text(printed_text(want.report)), `${where}: the report's text differs`);
 			}
-			if (want.status === 0)
-				assert.match(got.status, /^The report is complete/, where);
+			if (want.status === 0) assert.match(got.status, /^The report is complete/, where);
 			else if (want.report.length === 0)
 				assert.match(got.status, /^No report: (this is not a timing log|the file is empty)/, where);
-			else
-				assert.fail(`${where}: Linux failed after printing, which no log on the disk makes it do`);
+			else assert.fail(`${where}: Linux failed after printing, which no log on the disk makes it do`);
 			agreed++;
 		}
 	}
 	return agreed;
 }
 
-test('every log gives the Linux build\'s report, byte for byte, and its text as printed', async () => {
+test("every log gives the Linux build's report, byte for byte, and its text as printed", async () => {
 	const logs = logs_to_run();
 	assert.ok(logs.length >= 300, `only ${logs.length} logs to run`);
 	let agreed = 0;
@@ -132,13 +138,15 @@ test('every log gives the Linux build\'s report, byte for byte, and its text as 
 async function open_page_without_suspending() {
 	const page = await open_page();
 	await page.evaluate(() => {
-		const source = 'delete WebAssembly.Suspending;\n' +
+		const source =
+			'delete WebAssembly.Suspending;\n' +
 			'if (WebAssembly.Suspending) throw new Error("WebAssembly.Suspending is still there");\n' +
-			document.getElementById('worker-source').textContent;
+			/** @type {HTMLElement} */ (document.getElementById('worker-source')).textContent;
 		const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-		const Original = window.Worker;
-		window.Worker = function () {
-			return new Original(url);
+		window.Worker = class extends window.Worker {
+			constructor() {
+				super(url);
+			}
 		};
 	});
 	return page;
@@ -159,7 +167,7 @@ test('where the module cannot wait for a read, the worker reads a slice at a tim
 	console.log(`without WebAssembly.Suspending: ${agreed} logs and the 50 MB one, every report the Linux build's`);
 });
 
-test('Save gives NAME.prn with the report\'s exact bytes', async () => {
+test("Save gives NAME.prn with the report's exact bytes", async () => {
 	const page = await open_page();
 	const sample = path.resolve(__dirname, '../../examples/run3.exp');
 	await choose(page, [sample]);
@@ -182,7 +190,11 @@ test('what the page says where there is no report, and that it goes on working',
 		{ name: 'picture.png', mimeType: 'image/png', buffer: png },
 		{ name: 'logs.zip', mimeType: 'application/zip', buffer: zip },
 		{ name: 'empty.exp', mimeType: 'text/plain', buffer: Buffer.alloc(0) },
-		{ name: markup, mimeType: 'text/plain', buffer: fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp')) },
+		{
+			name: markup,
+			mimeType: 'text/plain',
+			buffer: fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp')),
+		},
 	]);
 	const shown = await sections(page, first);
 	assert.match(shown[0].status, /^No report: this is not a timing log/);
@@ -192,7 +204,10 @@ test('what the page says where there is no report, and that it goes on working',
 	assert.match(shown[3].status, /^The report is complete/);
 	assert.equal(await page.evaluate(() => document.querySelectorAll('section img').length), 0);
 	assert.equal(await page.evaluate(() => window.injected), undefined);
-	assert.equal(await page.locator('section.log .save').nth(3).textContent(), 'Save <img src=x onerror="window.injected=1">&amp;.prn');
+	assert.equal(
+		await page.locator('section.log .save').nth(3).textContent(),
+		'Save <img src=x onerror="window.injected=1">&amp;.prn',
+	);
 
 	// A file that is gone by the time its turn comes: it waits behind a long
 	// log, and is removed before that log is read.
@@ -201,8 +216,9 @@ test('what the page says where there is no report, and that it goes on working',
 	fs.copyFileSync(path.resolve(__dirname, '../../examples/run3.exp'), gone);
 	await page.setInputFiles('#log', [big, gone]);
 	fs.rmSync(gone);
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 6,
-		null, { timeout: 600000 });
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 6, null, {
+		timeout: 600000,
+	});
 	const last = await sections(page, 5);
 	assert.equal(last[0].status, 'No report: the file could not be read.');
 	assert.equal(last[0].text, '');
@@ -212,12 +228,13 @@ test('what the page says where there is no report, and that it goes on working',
 	fs.copyFileSync(big, changing);
 	await page.setInputFiles('#log', [changing]);
 	await page.waitForFunction(() => {
-		const p = document.querySelectorAll('section.log progress')[6];
+		const p = /** @type {HTMLProgressElement} */ (document.querySelectorAll('section.log progress')[6]);
 		return p.value > 0;
 	});
 	fs.appendFileSync(changing, 'T  1 0000 0100\r\n');
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 7,
-		null, { timeout: 600000 });
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 7, null, {
+		timeout: 600000,
+	});
 	const changed = (await sections(page, 6))[0];
 	assert.match(changed.status, /^The file could not be read to its end/);
 	const lines = changed.text.split('\n');
@@ -226,7 +243,9 @@ test('what the page says where there is no report, and that it goes on working',
 
 	// Cancelled while it runs; the next log still gets its report.
 	await page.setInputFiles('#log', [big]);
-	await page.waitForFunction(() => document.querySelectorAll('section.log progress')[7].value > 0);
+	await page.waitForFunction(
+		() => /** @type {HTMLProgressElement} */ (document.querySelectorAll('section.log progress')[7]).value > 0,
+	);
 	await page.locator('section.log .cancel').nth(7).click();
 	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
 	const end = await sections(page, 7);
@@ -244,10 +263,12 @@ test('the controls are labelled and reached by the keyboard', async () => {
 	const reached = [];
 	for (let i = 0; i < 6; i++) {
 		await page.keyboard.press('Tab');
-		reached.push(await page.evaluate(() => {
-			const e = document.activeElement;
-			return e.id || e.className;
-		}));
+		reached.push(
+			await page.evaluate(() => {
+				const e = document.activeElement;
+				return e.id || e.className;
+			}),
+		);
 	}
 	assert.deepEqual(reached, ['log', 'print', 'save', 'print-one', 'remove', 'report']);
 	// The focused control shows it.
@@ -261,17 +282,22 @@ test('a dropped log gets its report, its columns lined up, box drawing and Greek
 	// A header of code page 437's box drawing, block and Greek characters.
 	const header = Buffer.concat([Buffer.from('H '), Buffer.from([...Array(77).keys()].map((i) => 0xb0 + i))]);
 	const log = Buffer.concat([header, Buffer.from('\r\nE 0100 0200\r\nT  1 0000 1234\r\n')]);
-	await page.evaluate((bytes) => {
-		const transfer = new DataTransfer();
-		transfer.items.add(new File([new Uint8Array(bytes)], 'dropped.exp'));
-		document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-	}, [...log]);
-	await page.waitForFunction(() => document.querySelector('section.log')?.dataset.state === 'done');
+	await page.evaluate(
+		(bytes) => {
+			const transfer = new DataTransfer();
+			transfer.items.add(new File([new Uint8Array(bytes)], 'dropped.exp'));
+			document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+		},
+		[...log],
+	);
+	await page.waitForFunction(
+		() => /** @type {HTMLElement | null} */ (document.querySelector('section.log'))?.dataset.state === 'done',
+	);
 	assert.equal(await page.locator('section.log h2').textContent(), 'dropped.exp');
 	assert.equal(await page.locator('pre.report').textContent(), printed_text(linux_report(log).report));
 	// Every character of every line is as wide as every other.
 	const widths = await page.evaluate(() => {
-		const text = document.querySelector('pre.report').firstChild;
+		const text = /** @type {Text} */ (/** @type {HTMLElement} */ (document.querySelector('pre.report')).firstChild);
 		const result = [];
 		let start = 0;
 		for (const line of text.data.split('\n')) {
@@ -295,7 +321,7 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 	const page = await open_page();
 	let log = 'H three hundred tests\r\n';
 	for (let t = 1; t <= 300; t++)
-		log += `E 0000 ${String(t % 90).padStart(4, '0')}\r\nT ${String(t % 100).padStart(2)} 0000 ${String(t * 29 % 9999).padStart(4, '0')}\r\n`;
+		log += `E 0000 ${String(t % 90).padStart(4, '0')}\r\nT ${String(t % 100).padStart(2)} 0000 ${String((t * 29) % 9999).padStart(4, '0')}\r\n`;
 	// The widest usual row, and a header as long as a header is.
 	log += 'E 0000 9999\r\n'.repeat(120) + 'T 99 0000 9999\r\n';
 	const long_log = Buffer.from(log);
@@ -310,10 +336,15 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 	const reports = [sample, long_log, wide].map((bytes) => words(printed_text(linux_report(bytes).report)));
 	assert.equal(reports[1].length, 306);
 	// 6 lines to the inch on the page less 12 mm at each edge.
-	for (const [format, height_mm] of [['A4', 297], ['Letter', 279.4]]) {
+	/** @type {['A4' | 'Letter', number][]} */
+	const sheets = [
+		['A4', 297],
+		['Letter', 279.4],
+	];
+	for (const [format, height_mm] of sheets) {
 		const pdf = path.join(out, `reports-${format}.pdf`);
 		await page.pdf({ path: pdf, format });
-		const per_sheet = Math.floor((height_mm - 24) / 25.4 * 6);
+		const per_sheet = Math.floor(((height_mm - 24) / 25.4) * 6);
 		const pages = pdf_pages(pdf);
 		const want_sheets = [1, Math.ceil(306 / per_sheet), 1];
 		assert.equal(pages.length, want_sheets[0] + want_sheets[1] + want_sheets[2], `${format}: sheets`);
@@ -334,7 +365,7 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 	await page.close();
 });
 
-test('a 50 MB log runs in its worker while the page keeps answering, and saves the Linux build\'s report', async () => {
+test("a 50 MB log runs in its worker while the page keeps answering, and saves the Linux build's report", async () => {
 	const big = process.env.TOLVANER_BIG_LOG;
 	const page = await open_page();
 	await page.evaluate(() => {
@@ -347,12 +378,11 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 	const ticks_seen = [];
 	for (;;) {
 		const state = await page.evaluate(() => ({
-			done: document.querySelector('section.log').dataset.state === 'done',
-			value: document.querySelector('section.log progress').value,
+			done: /** @type {HTMLElement} */ (document.querySelector('section.log')).dataset.state === 'done',
+			value: /** @type {HTMLProgressElement} */ (document.querySelector('section.log progress')).value,
 			ticks: window.ticks,
 		}));
-		if (state.done)
-			break;
+		if (state.done) break;
 		seen.add(state.value);
 		ticks_seen.push(state.ticks);
 		await new Promise((resolve) => setTimeout(resolve, 30));
@@ -361,18 +391,24 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 	const size = fs.statSync(big).size;
 	const between = [...seen].filter((v) => v > 0 && v < size);
 	assert.ok(between.length >= 3, `the progress bar moved through ${between.length} values`);
-	assert.ok(ticks_seen.length >= 3 && ticks_seen[ticks_seen.length - 1] - ticks_seen[0] >= ticks_seen.length,
-		'the page\'s timer kept firing');
+	assert.ok(
+		ticks_seen.length >= 3 && ticks_seen[ticks_seen.length - 1] - ticks_seen[0] >= ticks_seen.length,
+		"the page's timer kept firing",
+	);
 	const status = await page.locator('.status').textContent();
-	assert.match(status, /^The report is complete: [\d,]+ lines\. Only its first 20,000 lines and its totals line are shown/);
+	assert.match(
+		status,
+		/^The report is complete: [\d,]+ lines\. Only its first 20,000 lines and its totals line are shown/,
+	);
 	assert.equal((await page.locator('pre.report').textContent()).split('\n').length, 20003);
 	const want = await save_holds_to_linux(page, big);
 	let want_lines = 0;
-	for (let i = want.indexOf('\r\n'); i !== -1; i = want.indexOf('\r\n', i + 2))
-		want_lines++;
+	for (let i = want.indexOf('\r\n'); i !== -1; i = want.indexOf('\r\n', i + 2)) want_lines++;
 	assert.ok(status.startsWith(`The report is complete: ${want_lines.toLocaleString('en')} lines.`), status);
-	console.log(`${(size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s in the page, ` +
-		`${(want.length / 1e6).toFixed(0)} MB report saved`);
+	console.log(
+		`${(size / 1e6).toFixed(0)} MB log: ${seconds.toFixed(1)} s in the page, ` +
+			`${(want.length / 1e6).toFixed(0)} MB report saved`,
+	);
 	await page.close();
 });
 
@@ -380,8 +416,10 @@ test('a 50 MB log runs in its worker while the page keeps answering, and saves t
 // characters, rows of the usual 81 bytes, and at most one of 180 bytes (a
 // test that ends before it starts); the totals widen with their sums.
 function log_of_report_size(size) {
-	const log = (header, rows, long) => Buffer.from('H ' + 'h'.repeat(header) + '\r\n' +
-		'T  1 0000 0100\r\n'.repeat(rows) + 'T  2 9999 0000\r\n'.repeat(long));
+	const log = (header, rows, long) =>
+		Buffer.from(
+			'H ' + 'h'.repeat(header) + '\r\n' + 'T  1 0000 0100\r\n'.repeat(rows) + 'T  2 9999 0000\r\n'.repeat(long),
+		);
 	const estimate = Math.floor((size - 300) / 81);
 	for (let rows = estimate; rows > estimate - 4; rows--)
 		for (const long of [0, 1]) {
@@ -429,45 +467,74 @@ test('the edges of what the page keeps, shows and says', async () => {
 	const status = Object.fromEntries(cases.map((c, i) => [c.name, shown[i].status]));
 	assert.equal(status['lines-20000.exp'], 'The report is complete: 20,000 lines.');
 	assert.equal(status['lines-20001.exp'], 'The report is complete: 20,001 lines.');
-	assert.match(status['lines-20002.exp'], /^The report is complete: 20,002 lines\. Only its first 20,000 lines and its totals line/);
+	assert.match(
+		status['lines-20002.exp'],
+		/^The report is complete: 20,002 lines\. Only its first 20,000 lines and its totals line/,
+	);
 	assert.match(shown[5].text, /\n\[1 line is left out here; the saved file holds them all\.\]\n {3}0-+/);
-	assert.equal(status['no-tests.exp'], 'The report is complete: 5 lines. The log holds no test records, so the report has no rows.');
-	assert.equal(status['empty-line.exp'], 'The report is complete: 6 lines. The program stopped at its first empty line, ' +
-		'after 23 bytes: the other 16 bytes of the file were not read.');
-	assert.equal(status['ctrl-z.exp'], 'The report is complete: 6 lines. The program stopped at a Ctrl-Z, which ends a DOS ' +
-		'text file, after 22 bytes: the other 16 bytes of the file were not read.');
-	assert.equal(await page.locator('section.log .save').nth(first + 10).textContent(), 'Save .exp.prn');
+	assert.equal(
+		status['no-tests.exp'],
+		'The report is complete: 5 lines. The log holds no test records, so the report has no rows.',
+	);
+	assert.equal(
+		status['empty-line.exp'],
+		'The report is complete: 6 lines. The program stopped at its first empty line, ' +
+			'after 23 bytes: the other 16 bytes of the file were not read.',
+	);
+	assert.equal(
+		status['ctrl-z.exp'],
+		'The report is complete: 6 lines. The program stopped at a Ctrl-Z, which ends a DOS ' +
+			'text file, after 22 bytes: the other 16 bytes of the file were not read.',
+	);
+	assert.equal(
+		await page
+			.locator('section.log .save')
+			.nth(first + 10)
+			.textContent(),
+		'Save .exp.prn',
+	);
 	assert.equal((await page.evaluate(() => window.caught_names)).pop(), '.exp.prn');
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
 
+// Counts, in window.workers, the page's workers alive now and the most
+// that lived at once.
+function count_workers(page) {
+	return page.evaluate(() => {
+		window.workers = { live: 0, most: 0 };
+		window.Worker = class extends window.Worker {
+			/** @param {string | URL} url */
+			constructor(url) {
+				super(url);
+				window.workers.most = Math.max(window.workers.most, ++window.workers.live);
+			}
+			terminate() {
+				window.workers.live--;
+				super.terminate();
+			}
+		};
+	});
+}
+
 test('logs run one at a time, and a waiting one can be cancelled or removed', async () => {
 	const page = await open_page();
 	assert.equal(await page.locator('#print').isDisabled(), true, 'nothing to print yet');
-	// Every worker the page starts, and the most that lived at once.
-	await page.evaluate(() => {
-		const Original = window.Worker;
-		window.workers = { live: 0, most: 0 };
-		window.Worker = function (url) {
-			const worker = new Original(url);
-			window.workers.most = Math.max(window.workers.most, ++window.workers.live);
-			const terminate = worker.terminate.bind(worker);
-			worker.terminate = () => {
-				window.workers.live--;
-				terminate();
-			};
-			return worker;
-		};
-	});
+	await count_workers(page);
 	const sample = path.resolve(__dirname, '../../examples/run3.exp');
 	const big = process.env.TOLVANER_BIG_LOG;
 	// The same file twice, and a waiting log cancelled and another removed.
 	await page.setInputFiles('#log', [big, sample, sample, sample]);
 	await page.locator('section.log .cancel').nth(1).click();
 	await page.locator('section.log .remove').nth(2).click();
-	await page.waitForFunction(() => [...document.querySelectorAll('section.log')].every((s) => s.dataset.state === 'done'),
-		null, { timeout: 600000 });
+	await page.waitForFunction(
+		() =>
+			[...document.querySelectorAll('section.log')].every(
+				(s) => /** @type {HTMLElement} */ (s).dataset.state === 'done',
+			),
+		null,
+		{ timeout: 600000 },
+	);
 	const shown = await sections(page, 0);
 	assert.equal(shown.length, 3);
 	assert.match(shown[0].status, /^The report is complete/);
@@ -479,18 +546,71 @@ test('logs run one at a time, and a waiting one can be cancelled or removed', as
 	// The same file chosen again on its own gets a report again: a browser
 	// tells of a choice only when it differs from the input's last, so the
 	// input is left empty after each.
-	assert.equal(await page.evaluate(() => document.getElementById('log').files.length), 0);
+	assert.equal(
+		await page.evaluate(
+			() => /** @type {FileList} */ (/** @type {HTMLInputElement} */ (document.getElementById('log')).files).length,
+		),
+		0,
+	);
 	await choose(page, [sample]);
 	assert.equal(await page.locator('section.log').count(), 4);
 	await page.locator('section.log .remove').nth(3).click();
 	// A running log removed: the next one runs.
 	await page.setInputFiles('#log', [big, sample]);
-	await page.waitForFunction(() => document.querySelectorAll('section.log progress')[3].value > 0);
+	await page.waitForFunction(
+		() => /** @type {HTMLProgressElement} */ (document.querySelectorAll('section.log progress')[3]).value > 0,
+	);
 	await page.locator('section.log .remove').nth(3).click();
-	await page.waitForFunction(() => document.querySelectorAll('section.log')[3]?.dataset.state === 'done');
+	await page.waitForFunction(
+		() =>
+			/** @type {HTMLElement | undefined} */ (document.querySelectorAll('section.log')[3])?.dataset.state === 'done',
+	);
 	assert.equal(await page.locator('section.log').count(), 4);
 	assert.match((await sections(page, 3))[0].status, /^The report is complete: 7 lines\./);
 	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('Cancel stops a running log for good, and a finished log hides its progress, marked failed only when it failed', async () => {
+	const page = await open_page();
+	await count_workers(page);
+	const big = process.env.TOLVANER_BIG_LOG;
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	await page.setInputFiles('#log', [big]);
+	await page.waitForFunction(
+		() => /** @type {HTMLProgressElement} */ (document.querySelector('section.log progress')).value > 0,
+	);
+	await page.locator('section.log .cancel').click();
+	assert.equal(await page.evaluate(() => window.workers.live), 0, 'the worker is stopped');
+	// Longer than the whole log takes: nothing of it comes after the Cancel.
+	await page.waitForTimeout(3000);
+	const section = page.locator('section.log').first();
+	const cancelled = await section.evaluate((s) => ({
+		status: /** @type {HTMLElement} */ (s.querySelector('.status')).textContent,
+		report: /** @type {HTMLElement} */ (s.querySelector('pre.report')).textContent,
+		failed: s.classList.contains('failed'),
+		progress: /** @type {HTMLProgressElement} */ (s.querySelector('progress')).hidden,
+		cancel: /** @type {HTMLButtonElement} */ (s.querySelector('.cancel')).hidden,
+	}));
+	assert.match(cancelled.status || '', /^Cancelled after reading [\d,]+ of [\d,]+ bytes\./);
+	assert.deepEqual(
+		{ ...cancelled, status: '' },
+		{ status: '', report: '', failed: true, progress: true, cancel: true },
+	);
+	// A log that gives its report, and one that does not.
+	await choose(page, [sample]);
+	await choose(page, [{ name: 'not-a-log.exp', mimeType: 'text/plain', buffer: Buffer.from('T  1 0000 0100\r\n') }]);
+	const finished = await page.evaluate(() =>
+		[...document.querySelectorAll('section.log')].slice(1).map((s) => ({
+			failed: s.classList.contains('failed'),
+			progress: /** @type {HTMLProgressElement} */ (s.querySelector('progress')).hidden,
+		})),
+	);
+	assert.deepEqual(finished, [
+		{ failed: false, progress: true },
+		{ failed: true, progress: true },
+	]);
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
@@ -500,17 +620,24 @@ test('a browser that will not read a file, in the worker or whole, is named as t
 	// As WebKit's workers do, the worker cannot read the file; and, as a
 	// browser short of memory may, the page cannot read all of it at once.
 	await page.evaluate(() => {
-		const Original = window.Worker;
-		window.Worker = function (url) {
-			const worker = new Original(url);
-			const post = worker.postMessage.bind(worker);
-			worker.postMessage = (message, transfer) => {
-				if (message.bytes)
-					return post(message, transfer);
-				setTimeout(() => worker.onmessage({ data: { done: true, refused: true, status: 255, read_failed: true,
-					text: '', report_bytes: 0, size: message.file.size } }));
-			};
-			return worker;
+		window.Worker = class extends window.Worker {
+			/**
+			 * @param {any} message
+			 * @param {any} [transfer]
+			 */
+			postMessage(message, transfer) {
+				if (message.bytes) return super.postMessage(message, transfer);
+				const data = {
+					done: true,
+					refused: true,
+					status: 255,
+					read_failed: true,
+					text: '',
+					report_bytes: 0,
+					size: message.file.size,
+				};
+				setTimeout(() => this.dispatchEvent(new MessageEvent('message', { data })));
+			}
 		};
 		const whole = Blob.prototype.arrayBuffer;
 		Blob.prototype.arrayBuffer = function () {
@@ -518,8 +645,11 @@ test('a browser that will not read a file, in the worker or whole, is named as t
 		};
 	});
 	const shown = await sections(page, await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]));
-	assert.equal(shown[0].status, 'No report: this browser would not read the whole file (NotReadableError). ' +
-		'Another browser, or the tolvaner program itself, will make its report.');
+	assert.equal(
+		shown[0].status,
+		'No report: this browser would not read the whole file (NotReadableError). ' +
+			'Another browser, or the tolvaner program itself, will make its report.',
+	);
 	await page.close();
 });
 
@@ -527,31 +657,34 @@ test('a run that fails in its worker says so, and the next log still runs', asyn
 	const page = await open_page();
 	// The first worker is given a module that does not compile.
 	await page.evaluate(() => {
-		const Original = window.Worker;
 		let first = true;
-		window.Worker = function (url) {
-			const worker = new Original(url);
-			const post = worker.postMessage.bind(worker);
-			worker.postMessage = (message, transfer) => {
-				if (first)
-					message = { ...message, module_bytes: new Uint8Array([0, 0x61, 0x73, 0x6d]) };
+		window.Worker = class extends window.Worker {
+			/**
+			 * @param {any} message
+			 * @param {any} [transfer]
+			 */
+			postMessage(message, transfer) {
+				if (first) message = { ...message, module_bytes: new Uint8Array([0, 0x61, 0x73, 0x6d]) };
 				first = false;
-				return post(message, transfer);
-			};
-			return worker;
+				super.postMessage(message, transfer);
+			}
 		};
 	});
 	const sample = path.resolve(__dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [sample, sample]);
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2,
-		null, { timeout: 30000 });
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2, null, {
+		timeout: 30000,
+	});
 	const shown = await sections(page, 0);
-	assert.match(shown[0].status, /^No report: this browser could not run the program on this log \(.+\)\. Another browser/);
+	assert.match(
+		shown[0].status,
+		/^No report: this browser could not run the program on this log \(.+\)\. Another browser/,
+	);
 	assert.match(shown[1].status, /^The report is complete/);
 	await page.close();
 });
 
-test('in a narrow window a report\'s lines do not wrap', async () => {
+test("in a narrow window a report's lines do not wrap", async () => {
 	const page = await open_page();
 	await page.setViewportSize({ width: 420, height: 700 });
 	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
@@ -560,14 +693,24 @@ test('in a narrow window a report\'s lines do not wrap', async () => {
 		const range = document.createRange();
 		range.selectNodeContents(pre);
 		const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
-		return { lines: pre.textContent.split('\n').length - 1, tops: tops.size, scrolls: pre.scrollWidth > pre.clientWidth };
+		return {
+			lines: pre.textContent.split('\n').length - 1,
+			tops: tops.size,
+			scrolls: pre.scrollWidth > pre.clientWidth,
+		};
 	});
 	assert.equal(boxes.tops, boxes.lines, 'each line on one line of the screen');
 	assert.ok(boxes.scrolls, 'the report scrolls sideways instead');
 	await page.close();
 });
 
-test('no request leaves the page', () => {
+// Run alone or after the others: a page that runs a log and prints it,
+// then every request of the whole run so far.
+test('no request leaves the page', async () => {
+	const page = await open_page();
+	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
+	await page.pdf({ path: path.join(scratch, 'requests.pdf'), format: 'A4' });
+	await page.close();
 	const others = requests.filter((url) => url !== page_url && !url.startsWith('blob:'));
 	assert.deepEqual(others, []);
 	assert.deepEqual(refused, []);

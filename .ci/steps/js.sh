@@ -1,0 +1,11 @@
+# the page's JavaScript: ESLint, Prettier and TypeScript's checker, and its logic under node, without a browser
+npm_packages
+cd web
+npx eslint --max-warnings 0 .
+npx prettier --check '**/*.js'
+for config in worker page node; do
+	npx tsc -p "tsconfig.$config.json"
+done
+say "ESLint, Prettier and tsc --checkJs (worker, page, node) find nothing in $(git ls-files '*.js' | wc -l) scripts"
+node --test --test-reporter=spec tests/logic.test.js | tee "$ci/js.out"
+say "the page's logic under node: $(grep -E '^ℹ pass' "$ci/js.out" | awk '{ print $3 }') tests passed"

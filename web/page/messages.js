@@ -1,0 +1,136 @@
+// What the page makes of a finished run, apart from the page itself: the
+// words of its status, the text it shows and prints, which of its buttons
+// it offers, and the name its report is saved under.
+'use strict';
+/* exported count, report_name, no_report_message, complete_message, shown_report, result_view */
+
+/**
+ * What the worker sends back when a run has ended.
+ * @typedef {object} Result
+ * @property {number} status the program's exit status
+ * @property {boolean} read_failed whether a read of the log failed
+ * @property {number} size the log's size, in bytes
+ * @property {number} bytes_taken how many of them the program took before it stopped
+ * @property {Blob | null} report the report's bytes, or null for one too large to keep
+ * @property {number} report_bytes the report's size
+ * @property {string} text its first lines as they print
+ * @property {number} lines its count of lines
+ * @property {string} last_line its last line as it prints
+ */
+
+/** @param {number} n */
+const count = (n) => n.toLocaleString('en');
+
+/**
+ * The name that the saved report gets: the log's, with its extension, if
+ * it has one, replaced by .prn.
+ * @param {string} log_name
+ */
+function report_name(log_name) {
+	const dot = log_name.lastIndexOf('.');
+	return (dot > 0 ? log_name.slice(0, dot) : log_name) + '.prn';
+}
+
+/**
+ * What the status says when there is no report, or not a whole one.
+ * @param {Result} result
+ */
+function no_report_message(result) {
+	if (result.status === 1) return 'No report: the program was given no log name.';
+	if (result.read_failed && result.text === '') return 'No report: the file could not be read.';
+	if (result.read_failed)
+		return (
+			'The file could not be read to its end. These are the rows read before that; ' +
+			'the totals line is left out, since its totals would be wrong.'
+		);
+	if (result.size === 0) return 'No report: the file is empty, and a timing log starts with a header record.';
+	if (result.text === '')
+		return (
+			'No report: this is not a timing log. Its first line is not a header record ' + '(a line that starts with H).'
+		);
+	return 'The report could not be made to its end (status ' + result.status + ').';
+}
+
+/**
+ * What the status says of a whole report: its size, a log without tests,
+ * a report longer than the page shows, and a log that went on past where
+ * the program stopped, which the byte it stopped at tells: read_byte(at)
+ * gives a promise of the log's byte at offset at.
+ * @param {Result} result
+ * @param {number} shown_lines
+ * @param {(at: number) => Promise<number>} read_byte
+ */
+async function complete_message(result, shown_lines, read_byte) {
+	let message = 'The report is complete: ' + count(result.lines) + ' lines.';
+	// A heading of four lines and the totals line: no test rows.
+	if (result.lines === 5) message += ' The log holds no test records, so the report has no rows.';
+	if (result.lines > shown_lines + 1)
+		message +=
+			' Only its first ' +
+			count(shown_lines) +
+			' lines and its totals line are shown here and printed; the saved file holds them all.';
+	const left = result.size - result.bytes_taken;
+	if (left > 0) {
+		let where = 'its first empty line';
+		try {
+			if ((await read_byte(result.bytes_taken - 1)) === 26) where = 'a Ctrl-Z, which ends a DOS text file';
+		} catch {
+			where = 'its first empty line or a Ctrl-Z';
+		}
+		message +=
+			' The program stopped at ' +
+			where +
+			', after ' +
+			count(result.bytes_taken) +
+			' bytes: the other ' +
+			count(left) +
+			(left === 1 ? ' byte' : ' bytes') +
+			' of the file were not read.';
+	}
+	return message;
+}
+
+/**
+ * The text the page shows and prints of a report, and its widest line:
+ * its first lines and, past the lines shown, a line that says how many
+ * are left out and a whole report's totals line.
+ * @param {Result} result
+ * @param {number} shown_lines
+ */
+function shown_report(result, shown_lines) {
+	let text = result.text;
+	if (text !== '' && result.lines > shown_lines && result.status === 0) {
+		const left_out = result.lines - shown_lines - 1;
+		if (left_out > 0)
+			text +=
+				'[' +
+				count(left_out) +
+				(left_out === 1 ? ' line is' : ' lines are') +
+				' left out here; the saved file holds them all.]\n';
+		text += result.last_line + '\n';
+	}
+	let columns = 81;
+	for (const line of text.split('\n')) columns = Math.max(columns, line.length);
+	return { text, columns };
+}
+
+/**
+ * All that the page shows of a finished run: the report's text, its
+ * status and whether that is a failure, and whether it offers the report
+ * to print and to save.
+ * @param {Result} result
+ * @param {number} shown_lines
+ * @param {(at: number) => Promise<number>} read_byte
+ */
+async function result_view(result, shown_lines, read_byte) {
+	const { text, columns } = shown_report(result, shown_lines);
+	const failed = result.status !== 0;
+	return {
+		text,
+		columns,
+		print: text !== '',
+		save: result.report_bytes > 0,
+		failed,
+		message: failed ? no_report_message(result) : await complete_message(result, shown_lines, read_byte),
+	};
+}

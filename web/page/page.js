@@ -1,0 +1,392 @@
+// The page: each chosen log gets a section of its own, and runs in a
+// worker of its own, one after the other, so that the page keeps
+// answering while a long log is read. It runs after messages.js, which
+// says what a finished run shows.
+'use strict';
+/* global report_name, result_view */
+
+// As many lines of a report as the page shows and prints; a longer report
+// is whole in the saved file.
+const shown_lines = 20000;
+// A report up to this size is kept to save; a larger one is made again
+// when it is saved, so that the page never holds it all.
+const keep_limit = 1 << 24;
+
+/**
+ * The element of id, which the page's markup holds.
+ * @param {string} id
+ */
+function by_id(id) {
+	const found = document.getElementById(id);
+	if (found === null) throw new Error('the page has no #' + id);
+	return found;
+}
+
+const module_bytes = Uint8Array.from(atob((by_id('module').textContent || '').trim()), (c) => c.charCodeAt(0));
+const worker_url = URL.createObjectURL(
+	new Blob([by_id('worker-source').textContent || ''], { type: 'text/javascript' }),
+);
+const reports = by_id('reports');
+const print_all = /** @type {HTMLButtonElement} */ (by_id('print'));
+
+/**
+ * A log's section and its run.
+ * @typedef {object} Job
+ * @property {File} file
+ * @property {HTMLElement} section
+ * @property {HTMLElement} status
+ * @property {HTMLProgressElement} progress
+ * @property {HTMLElement} report
+ * @property {HTMLButtonElement} cancel
+ * @property {HTMLButtonElement} save
+ * @property {HTMLButtonElement} print
+ * @property {HTMLButtonElement} remove
+ * @property {Worker | null} worker
+ * @property {Result | null} result
+ */
+
+/** @type {Job[]} */
+const queue = [];
+/** @type {Job | null} */
+let running = null;
+
+/**
+ * @template {keyof HTMLElementTagNameMap} T
+ * @param {T} tag
+ * @param {string} [class_name]
+ * @param {string} [text]
+ * @returns {HTMLElementTagNameMap[T]}
+ */
+function element(tag, class_name, text) {
+	const e = document.createElement(tag);
+	if (class_name) e.className = class_name;
+	if (text !== undefined) e.textContent = text;
+	return e;
+}
+
+/**
+ * @param {string} class_name
+ * @param {string} text
+ * @param {() => void} action
+ */
+function button(class_name, text, action) {
+	const b = element('button', class_name, text);
+	b.type = 'button';
+	b.addEventListener('click', action);
+	return b;
+}
+
+/** @param {File} file */
+function add_log(file) {
+	const section = element('section', 'log empty');
+	// waiting, running or done: for scripts that drive the page.
+	section.dataset.state = 'waiting';
+	section.setAttribute('aria-label', 'Report of ' + file.name);
+	section.append(element('h2', '', file.name));
+	const status = element('p', 'status', 'Waiting for the logs before it.');
+	status.setAttribute('role', 'status');
+	const actions = element('div', 'actions');
+	const progress = element('progress');
+	progress.max = Math.max(file.size, 1);
+	progress.value = 0;
+	progress.setAttribute('aria-label', 'Part of ' + file.name + ' read');
+	const report = element('pre', 'report');
+	report.tabIndex = 0;
+	report.setAttribute('aria-label', 'Report of ' + file.name);
+	/** @type {Job} */
+	const job = {
+		file,
+		section,
+		status,
+		progress,
+		report,
+		worker: null,
+		result: null,
+		cancel: button('cancel', 'Cancel', () => cancel_job(job)),
+		save: button('save', 'Save ' + report_name(file.name), () => save_report(job)),
+		print: button('print-one', 'Print', () => print_reports([job.section])),
+		remove: button('remove', 'Remove', () => remove_job(job)),
+	};
+	job.save.hidden = true;
+	job.print.hidden = true;
+	job.remove.setAttribute('aria-label', 'Remove the report of ' + file.name);
+	actions.append(progress, job.cancel, job.save, job.print, job.remove);
+	section.append(status, actions, report);
+	reports.append(section);
+	queue.push(job);
+	run_next();
+}
+
+/** @param {Job} job */
+function stop_worker(job) {
+	if (job.worker !== null) {
+		job.worker.terminate();
+		job.worker = null;
+	}
+}
+
+/** @param {Job} job */
+function cancel_job(job) {
+	job.cancel.hidden = true;
+	const index = queue.indexOf(job);
+	if (index !== -1) {
+		queue.splice(index, 1);
+		finish(job, 'Cancelled before it started.', true);
+		return;
+	}
+	stop_worker(job);
+	finish(
+		job,
+		'Cancelled after reading ' +
+			job.progress.value.toLocaleString('en') +
+			' of ' +
+			job.file.size.toLocaleString('en') +
+			' bytes. Choose the log again for its report.',
+		true,
+	);
+}
+
+/** @param {Job} job */
+function remove_job(job) {
+	const index = queue.indexOf(job);
+	if (index !== -1) queue.splice(index, 1);
+	stop_worker(job);
+	job.section.remove();
+	done_with(job);
+}
+
+/**
+ * @param {Job} job
+ * @param {string} message
+ * @param {boolean} failed
+ */
+function finish(job, message, failed) {
+	job.status.textContent = message;
+	job.section.dataset.state = 'done';
+	job.section.classList.toggle('failed', failed);
+	job.cancel.hidden = true;
+	job.progress.hidden = true;
+	done_with(job);
+}
+
+// A job that is finished or removed: the next log runs, if it was this one
+// that ran, and Print the reports follows what there is to print.
+/** @param {Job} job */
+function done_with(job) {
+	if (running === job) {
+		running = null;
+		run_next();
+	}
+	update_print_all();
+}
+
+/**
+ * The byte of file at offset at.
+ * @param {File} file
+ * @param {number} at
+ */
+async function byte_of(file, at) {
+	const bytes = new Uint8Array(await file.slice(at, at + 1).arrayBuffer());
+	if (bytes.length !== 1) throw new Error('the file has no byte at ' + at);
+	return bytes[0];
+}
+
+/**
+ * @param {Job} job
+ * @param {Result} result
+ */
+async function show_result(job, result) {
+	stop_worker(job);
+	job.result = result;
+	const view = await result_view(result, shown_lines, (at) => byte_of(job.file, at));
+	// Removed or cancelled while the page looked at the log's last byte.
+	if (!job.section.isConnected || job.section.dataset.state !== 'running') return;
+	if (view.text !== '') {
+		job.report.textContent = view.text;
+		job.report.style.setProperty('--columns', String(view.columns));
+		job.section.classList.remove('empty');
+	}
+	job.print.hidden = !view.print;
+	job.save.hidden = !view.save;
+	finish(job, view.message, view.failed);
+}
+
+/**
+ * Runs the program on the job's log in a worker of its own, keeping a
+ * report of at most limit bytes; then(result) takes what it gives. Where
+ * the browser lets no worker read the file, the page reads it and hands
+ * its bytes over, which then holds them all while the log runs; a worker
+ * given the bytes reads no file, so it is never refused.
+ * @param {Job} job
+ * @param {(result: Result) => void} then
+ * @param {number} [limit]
+ * @param {ArrayBuffer | null} [bytes]
+ */
+function start_worker(job, then, limit = keep_limit, bytes = null) {
+	const worker = new Worker(worker_url);
+	job.worker = worker;
+	worker.onmessage = async (event) => {
+		if (job.worker !== worker) return;
+		const data = event.data;
+		if (!data.done) {
+			job.progress.value = data.progress;
+			return;
+		}
+		if (!data.refused) {
+			then(data);
+			return;
+		}
+		stop_worker(job);
+		let whole;
+		try {
+			whole = await job.file.arrayBuffer();
+		} catch (error) {
+			// A file whose first byte can be read is there: the browser
+			// would not read all of it at once.
+			try {
+				await job.file.slice(0, 1).arrayBuffer();
+			} catch {
+				then(data);
+				return;
+			}
+			const name = error instanceof Error ? error.name : String(error);
+			finish(
+				job,
+				'No report: this browser would not read the whole file (' +
+					name +
+					'). Another ' +
+					'browser, or the tolvaner program itself, will make its report.',
+				true,
+			);
+			return;
+		}
+		start_worker(job, then, limit, whole);
+	};
+	worker.onerror = (event) => {
+		event.preventDefault();
+		stop_worker(job);
+		finish(
+			job,
+			'No report: this browser could not run the program on this log (' +
+				event.message +
+				'). Another browser, or the tolvaner program itself, will make its report.',
+			true,
+		);
+	};
+	const message = { module_bytes, file: job.file, shown_lines, keep_limit: limit };
+	if (bytes === null) worker.postMessage(message);
+	else worker.postMessage({ ...message, bytes: new Uint8Array(bytes) }, [bytes]);
+}
+
+function run_next() {
+	if (running !== null || queue.length === 0) return;
+	const job = /** @type {Job} */ (queue.shift());
+	running = job;
+	job.section.dataset.state = 'running';
+	job.status.textContent = 'Reading the log\u2026';
+	start_worker(job, (result) => show_result(job, result));
+}
+
+/**
+ * @param {Blob} blob
+ * @param {string} name
+ */
+function download(blob, name) {
+	const link = element('a');
+	link.href = URL.createObjectURL(blob);
+	link.download = name;
+	link.hidden = true;
+	document.body.append(link);
+	link.click();
+	link.remove();
+	// The report's memory goes back once the browser has taken it.
+	setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// A kept report is saved at once; a larger one is made again, and must be
+// the one shown, or the log has changed since.
+/** @param {Job} job */
+function save_report(job) {
+	const name = report_name(job.file.name);
+	const shown = /** @type {Result} */ (job.result);
+	if (shown.report !== null) {
+		download(shown.report, name);
+		return;
+	}
+	const shown_status = job.status.textContent;
+	job.save.disabled = true;
+	job.status.textContent = 'Making the report again to save it\u2026';
+	job.progress.value = 0;
+	job.progress.hidden = false;
+	/** @type {Job} */
+	const saving = { ...job, worker: null };
+	start_worker(
+		saving,
+		(result) => {
+			stop_worker(saving);
+			job.save.disabled = false;
+			job.progress.hidden = true;
+			if (
+				result.status !== shown.status ||
+				result.report_bytes !== shown.report_bytes ||
+				result.lines !== shown.lines ||
+				result.report === null
+			) {
+				job.status.textContent =
+					shown_status +
+					' The report was not saved: the log has changed since ' +
+					'it was made. Choose the log again for its report.';
+				job.section.classList.add('failed');
+				return;
+			}
+			job.status.textContent = shown_status;
+			download(result.report, name);
+		},
+		Infinity,
+	);
+}
+
+// Prints one report; the browser's own print, and Print the reports,
+// print every report shown.
+/** @param {HTMLElement[]} sections */
+function print_reports(sections) {
+	for (const s of reports.querySelectorAll('.printing')) s.classList.remove('printing');
+	document.body.classList.add('printing-some');
+	for (const s of sections) s.classList.add('printing');
+	window.print();
+}
+window.addEventListener('afterprint', () => {
+	document.body.classList.remove('printing-some');
+	for (const s of reports.querySelectorAll('.printing')) s.classList.remove('printing');
+});
+function update_print_all() {
+	print_all.disabled = reports.querySelector('section.log:not(.empty)') === null;
+}
+update_print_all();
+
+/** @param {FileList | null | undefined} files */
+function add_logs(files) {
+	for (const file of files || []) add_log(file);
+}
+
+const chooser = /** @type {HTMLInputElement} */ (by_id('log'));
+chooser.addEventListener('change', () => {
+	add_logs(chooser.files);
+	chooser.value = '';
+});
+print_all.addEventListener('click', () => window.print());
+
+// Logs dropped anywhere on the page.
+const drop = by_id('drop');
+document.addEventListener('dragover', (event) => {
+	event.preventDefault();
+	drop.classList.add('dropping');
+});
+document.addEventListener('dragleave', (event) => {
+	if (event.relatedTarget === null) drop.classList.remove('dropping');
+});
+document.addEventListener('drop', (event) => {
+	event.preventDefault();
+	drop.classList.remove('dropping');
+	add_logs(event.dataTransfer?.files);
+});

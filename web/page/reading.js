@@ -1,0 +1,134 @@
+// How the worker hands a log's bytes to the program: from the file, a
+// slice at a time, either as a stream into one buffer, where the program
+// can wait for a read, or with FileReaderSync; or from bytes that the page
+// read, where the browser lets no worker read the file.
+'use strict';
+/* exported reading, read_from_bytes, read_from_slices, read_from_stream */
+
+// How much of the file is read as one slice, and handed on to the program
+// a block at a time.
+const read_ahead = 1 << 23;
+// The one buffer that a stream is read into.
+const stream_buffer_size = 1 << 20;
+
+/**
+ * @typedef {object} Reading
+ * @property {number} size the log's size, in bytes
+ * @property {number} position how many bytes the program has been given
+ * @property {boolean} refused whether the read failed before any byte: the page may still read the file
+ * @property {(count: number) => number} taken counts count bytes given, and gives count
+ * @property {(error: unknown) => never} failed marks the read as failed, and throws error again
+ */
+
+/**
+ * The reading of a log of size bytes; progress(position) is told how far
+ * it has come, now and then.
+ * @param {number} size
+ * @param {(position: number) => void} progress
+ * @param {number} [every] the least milliseconds between two progress calls
+ * @returns {Reading}
+ */
+function reading(size, progress, every = 50) {
+	let last_progress = 0;
+	/** @type {Reading} */
+	const state = {
+		size,
+		position: 0,
+		refused: false,
+		taken(count) {
+			state.position += count;
+			const now = Date.now();
+			if (now - last_progress >= every) {
+				last_progress = now;
+				progress(state.position);
+			}
+			return count;
+		},
+		failed(error) {
+			state.refused = state.position === 0;
+			throw error;
+		},
+	};
+	return state;
+}
+
+/**
+ * Reads from bytes in memory.
+ * @param {Reading} state
+ * @param {Uint8Array} bytes
+ */
+function read_from_bytes(state, bytes) {
+	/** @param {Uint8Array} into */
+	return (into) => {
+		const count = Math.min(into.length, bytes.length - state.position);
+		into.set(bytes.subarray(state.position, state.position + count));
+		return state.taken(count);
+	};
+}
+
+/**
+ * Reads file a slice at a time, each slice read whole by read_slice
+ * (FileReaderSync's readAsArrayBuffer), a new buffer each time.
+ * @param {Reading} state
+ * @param {Blob} file
+ * @param {(slice: Blob) => ArrayBuffer} read_slice
+ */
+function read_from_slices(state, file, read_slice) {
+	let slice = new Uint8Array(0);
+	let slice_start = 0;
+	/** @param {Uint8Array} into */
+	return (into) => {
+		if (state.position >= slice_start + slice.length) {
+			const end = Math.min(state.position + read_ahead, state.size);
+			if (end <= state.position) return 0;
+			try {
+				slice = new Uint8Array(read_slice(file.slice(state.position, end)));
+			} catch (error) {
+				state.failed(error);
+			}
+			slice_start = state.position;
+		}
+		const from = state.position - slice_start;
+		const count = Math.min(into.length, slice.length - from);
+		into.set(slice.subarray(from, from + count));
+		return state.taken(count);
+	};
+}
+
+/**
+ * Reads file a slice at a time, each slice as a stream into one buffer,
+ * used again for every read; gives a promise of each count. A slice is
+ * opened against the file as it was chosen, so a file changed since then
+ * fails to read.
+ * @param {Reading} state
+ * @param {Blob} file
+ */
+function read_from_stream(state, file) {
+	let buffer = new ArrayBuffer(stream_buffer_size);
+	/** @type {ReadableStreamBYOBReader | null} */
+	let stream = null;
+	let stream_end = 0;
+	/** @param {Uint8Array} into */
+	return async (into) => {
+		if (state.position >= stream_end) {
+			stream_end = Math.min(state.position + read_ahead, state.size);
+			if (stream_end <= state.position) return 0;
+			stream = file.slice(state.position, stream_end).stream().getReader({ mode: 'byob' });
+		}
+		/** @type {Uint8Array} */
+		let part = new Uint8Array(0);
+		try {
+			const got = await /** @type {ReadableStreamBYOBReader} */ (stream).read(
+				new Uint8Array(buffer, 0, Math.min(into.length, buffer.byteLength)),
+			);
+			if (got.done || got.value === undefined) throw new Error('the file ended before its size');
+			part = got.value;
+		} catch (error) {
+			state.failed(error);
+		}
+		// The stream hands back the buffer it read into, for the next read.
+		buffer = /** @type {ArrayBuffer} */ (part.buffer);
+		into.set(part);
+		return state.taken(part.length);
+	};
+}

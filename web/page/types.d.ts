@@ -1,0 +1,8 @@
+// What the engines that can suspend a WebAssembly module while a promise
+// settles offer, which TypeScript's own libraries do not yet declare.
+declare namespace WebAssembly {
+	class Suspending {
+		constructor(imported: (...args: any[]) => unknown);
+	}
+	function promising(exported: Function): (...args: any[]) => Promise<unknown>;
+}

@@ -1,0 +1,64 @@
+// The worker: runs the program on one chosen log and sends back its
+// progress now and then, then the report and its status. It runs where
+// the page's script put it, after the module's runtime, the report's
+// gathering and the reading of the log.
+'use strict';
+/* global run_tolvaner, run_tolvaner_suspending, gather_report, reading, read_from_bytes, read_from_slices,
+	read_from_stream */
+
+/**
+ * What the page sends the worker: the module, the chosen file, and the
+ * bytes of it where the page read them; how many lines to show, and how
+ * large a report to keep.
+ * @typedef {object} Job
+ * @property {Uint8Array<ArrayBuffer>} module_bytes
+ * @property {File} file
+ * @property {Uint8Array} [bytes]
+ * @property {number} shown_lines
+ * @property {number} keep_limit
+ */
+
+/** @param {Job} job */
+async function run_log(job) {
+	const { module_bytes, file, bytes, shown_lines, keep_limit } = job;
+	const module = new WebAssembly.Module(module_bytes);
+	const state = reading(bytes ? bytes.length : file.size, (position) => postMessage({ progress: position }));
+	const report = gather_report(shown_lines, keep_limit);
+	// The program waits for each read where the engine lets it (in
+	// WebAssembly.Suspending), and each is read as a stream.
+	const suspending =
+		!bytes && typeof WebAssembly.Suspending === 'function' && typeof ReadableStreamBYOBReader === 'function';
+	let run;
+	if (suspending) {
+		run = await run_tolvaner_suspending(module, file.name, read_from_stream(state, file), report.write);
+	} else if (bytes) {
+		run = run_tolvaner(module, file.name, read_from_bytes(state, bytes), report.write);
+	} else {
+		const reader = new FileReaderSync();
+		run = run_tolvaner(
+			module,
+			file.name,
+			read_from_slices(state, file, (slice) => reader.readAsArrayBuffer(slice)),
+			report.write,
+		);
+	}
+	postMessage({
+		done: true,
+		status: run.status,
+		read_failed: run.read_failed,
+		refused: state.refused,
+		size: state.size,
+		bytes_taken: run.bytes_taken,
+		...report.finish(),
+	});
+}
+
+// What goes wrong in the run, thrown again outside its promise, reaches
+// the page as the worker's error, as it would from a run that never waits.
+onmessage = (event) => {
+	run_log(event.data).catch((error) =>
+		setTimeout(() => {
+			throw error;
+		}),
+	);
+};

@@ -1,0 +1,387 @@
+// What decides the page's bytes and words, without a browser: the
+// worker's gathering of a report and its reading of a log, and what the
+// page says of a finished run, each script loaded as the browser loads it.
+// node --test web/tests/logic.test.js
+'use strict';
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const child_process = require('node:child_process');
+const path = require('node:path');
+const { load_scripts } = require('../scripts.js');
+
+const page = path.join(__dirname, '..', 'page');
+const { printed, gather_report } = load_scripts([path.join(page, 'report.js')], ['printed', 'gather_report'], {
+	Blob,
+	TextDecoder,
+});
+const { reading, read_from_bytes, read_from_slices, read_from_stream } = load_scripts(
+	[path.join(page, 'reading.js')],
+	['reading', 'read_from_bytes', 'read_from_slices', 'read_from_stream'],
+);
+const { report_name, no_report_message, complete_message, result_view } = load_scripts(
+	[path.join(page, 'messages.js')],
+	['report_name', 'no_report_message', 'complete_message', 'result_view'],
+);
+
+// The same numbers every run.
+function random_sizes(seed) {
+	let state = seed;
+	return (bound) => {
+		state = (state * 1103515245 + 12345) % 2147483648;
+		return 1 + (state % bound);
+	};
+}
+
+/**
+ * Hands bytes to a gatherer in writes of the sizes that size() gives,
+ * each from a buffer of its own that is spoilt once the write has
+ * returned, as the module's memory is by its next block.
+ */
+function gathered(bytes, shown_lines, keep_limit, size) {
+	const report = gather_report(shown_lines, keep_limit);
+	for (let at = 0; at < bytes.length;) {
+		const block = Uint8Array.from(bytes.subarray(at, at + size()));
+		report.write(block);
+		block.fill(0x41);
+		at += block.length;
+	}
+	return report.finish();
+}
+
+test('each byte prints as code page 437 has it, and a control byte as nothing', () => {
+	const all = Buffer.from(Array.from({ length: 256 }, (_, b) => b));
+	const cp437 = child_process.execFileSync('iconv', ['-f', 'CP437', '-t', 'UTF-16LE'], { input: all });
+	for (let b = 0; b < 256; b++) {
+		const want = b < 0x20 || b === 0x7f ? 0 : cp437.readUInt16LE(2 * b);
+		assert.equal(printed[b], want, `byte 0x${b.toString(16)}`);
+	}
+});
+
+// A report's lines end at CR LF alone: a CR or an LF by itself is a control
+// byte that prints nothing, and a line's high bytes print as code page 437.
+test('the shown lines, their count and the last line, whatever the sizes of the writes', () => {
+	const lines = ['\x1b\x0f title', 'a\rb', 'c\nd', '\xa5\xc4\xb3 high', '', 'last  line'];
+	const bytes = Buffer.from(lines.map((line) => line + '\r\n').join(''), 'latin1');
+	const text = (line) =>
+		[...Buffer.from(line, 'latin1')]
+			.map((b) => printed[b])
+			.filter((u) => u !== 0)
+			.map((u) => String.fromCharCode(u))
+			.join('');
+	/** @type {[string, () => number][]} */
+	const writes = [
+		['one byte a write', () => 1],
+		['the whole report in one write', () => bytes.length],
+		['writes of 1 to 5 bytes', () => next_size(5)],
+		['writes of 1 to 17 bytes', () => next_size(17)],
+	];
+	const next_size = random_sizes(7);
+	for (const shown_lines of [0, 1, 3, lines.length, 100])
+		for (const [name, size] of writes) {
+			const got = gathered(bytes, shown_lines, 1 << 20, size);
+			const where = `${shown_lines} shown, ${name}`;
+			assert.equal(got.lines, lines.length, where);
+			assert.equal(
+				got.text,
+				lines
+					.slice(0, shown_lines)
+					.map((line) => text(line) + '\n')
+					.join(''),
+				where,
+			);
+			assert.equal(got.last_line, text(lines[lines.length - 1]), where);
+			assert.equal(got.report_bytes, bytes.length, where);
+		}
+	// Every split between the two bytes of each line end.
+	for (let split = 1; split < bytes.length; split++) {
+		const report = gather_report(2, 1 << 20);
+		report.write(Uint8Array.from(bytes.subarray(0, split)));
+		report.write(Uint8Array.from(bytes.subarray(split)));
+		const got = report.finish();
+		assert.equal(got.lines, lines.length, `split at ${split}`);
+		assert.equal(got.text, text(lines[0]) + '\n' + text(lines[1]) + '\n', `split at ${split}`);
+	}
+	// A report that does not end in a whole line has no last line.
+	assert.equal(gathered(Buffer.from('a\r\nb'), 5, 100, () => 100).last_line, '');
+	assert.equal(gathered(Buffer.from('a\r\nb\r'), 5, 100, () => 100).lines, 1);
+});
+
+test('a report is kept up to the limit, and not a byte past it', async () => {
+	const limit = (1 << 22) + 3;
+	/** @type {[number, boolean][]} */
+	const sizes = [
+		[limit - 1, true],
+		[limit, true],
+		[limit + 1, false],
+		[(1 << 22) - 1, true],
+		[1 << 22, true],
+		[(1 << 22) + 1, true],
+		[0, true],
+	];
+	for (const [size, kept] of sizes) {
+		const bytes = new Uint8Array(size);
+		for (let i = 0; i < size; i++) bytes[i] = (i * 7 + (i >> 13)) & 0xff;
+		const next_size = random_sizes(size + 1);
+		const got = gathered(bytes, 0, limit, () => next_size(1 << 20));
+		assert.equal(got.report_bytes, size);
+		if (!kept) {
+			assert.equal(got.report, null, `${size} bytes`);
+			continue;
+		}
+		const back = new Uint8Array(await got.report.arrayBuffer());
+		assert.ok(Buffer.from(back).equals(Buffer.from(bytes)), `${size} bytes kept`);
+	}
+});
+
+// A file as a worker sees it: slice(start, end) gives a part of it, which
+// read_slice reads whole, or whose stream a BYOB reader reads into the
+// caller's buffer, at most most bytes a read; a read of a byte at or past
+// fail_at fails.
+function fake_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
+	return {
+		size: bytes.length,
+		slice(start, end) {
+			return {
+				start,
+				end,
+				stream() {
+					let at = start;
+					return {
+						getReader() {
+							return {
+								async read(view) {
+									if (at >= fail_at) throw new DOMException('gone', 'NotReadableError');
+									const count = Math.min(view.length, end - at, most, bytes.length - at);
+									view.set(bytes.subarray(at, at + count));
+									at += count;
+									return count === 0
+										? { done: true, value: view.subarray(0, 0) }
+										: { done: false, value: view.subarray(0, count) };
+								},
+							};
+						},
+					};
+				},
+			};
+		},
+	};
+}
+const read_slice = (bytes, fail_at) => (slice) => {
+	if (slice.end > fail_at) throw new DOMException('gone', 'NotReadableError');
+	return bytes.slice(slice.start, slice.end).buffer;
+};
+
+// Reads everything from read, into buffers of the sizes size gives; the
+// bytes read, or the error that ended the reading.
+async function read_all(read, size) {
+	const parts = [];
+	for (;;) {
+		const into = new Uint8Array(size());
+		let count;
+		try {
+			count = await read(into);
+		} catch (error) {
+			return { bytes: Buffer.concat(parts), error };
+		}
+		if (count === 0) return { bytes: Buffer.concat(parts) };
+		assert.ok(count > 0 && count <= into.length);
+		parts.push(Buffer.from(into.subarray(0, count)));
+	}
+}
+
+test('a log is read whole, in order, from bytes, slices or a stream, with short reads and across slices', async () => {
+	// Past one slice of 8 MiB, so that the next slice is opened.
+	const bytes = new Uint8Array((1 << 23) + 100001);
+	for (let i = 0; i < bytes.length; i++) bytes[i] = (i ^ (i >> 11)) & 0xff;
+	const readers = {
+		bytes: (state) => read_from_bytes(state, bytes),
+		slices: (state) => read_from_slices(state, fake_file(bytes), read_slice(bytes, Infinity)),
+		stream: (state) => read_from_stream(state, fake_file(bytes)),
+		'stream, short reads': (state) => read_from_stream(state, fake_file(bytes, { most: 1000 })),
+	};
+	for (const [name, make] of Object.entries(readers)) {
+		const progress = [];
+		const state = reading(bytes.length, (position) => progress.push(position), 0);
+		const next_size = random_sizes(3);
+		const got = await read_all(make(state), () => next_size(1 << 20));
+		assert.equal(got.error, undefined, name);
+		assert.ok(got.bytes.equals(Buffer.from(bytes)), `${name}: the bytes differ`);
+		assert.equal(state.position, bytes.length, name);
+		assert.equal(state.refused, false, name);
+		assert.equal(progress[progress.length - 1], bytes.length, name);
+	}
+	// An empty file is at its end at once.
+	const empty = new Uint8Array(0);
+	for (const read of [
+		read_from_bytes(
+			reading(0, () => {}),
+			empty,
+		),
+		read_from_slices(
+			reading(0, () => {}),
+			fake_file(empty),
+			read_slice(empty, Infinity),
+		),
+		read_from_stream(
+			reading(0, () => {}),
+			fake_file(empty),
+		),
+	])
+		assert.equal(await read(new Uint8Array(10)), 0);
+});
+
+test('a read that fails at the first byte is refused, and one that fails later is not', async () => {
+	const bytes = new Uint8Array((1 << 23) + 10).fill(0x54);
+	/** @type {[number, boolean][]} */
+	const failures = [
+		[0, true],
+		[1 << 23, false],
+	];
+	for (const [fail_at, refused] of failures) {
+		/** @type {[string, (state: any) => (into: Uint8Array) => number | Promise<number>][]} */
+		const readers = [
+			['slices', (state) => read_from_slices(state, fake_file(bytes), read_slice(bytes, fail_at))],
+			['stream', (state) => read_from_stream(state, fake_file(bytes, { fail_at }))],
+		];
+		for (const [name, make] of readers) {
+			const state = reading(bytes.length, () => {});
+			const got = await read_all(make(state), () => 1 << 20);
+			const where = `${name}, failing at ${fail_at}`;
+			assert.equal(got.error?.name, 'NotReadableError', where);
+			assert.equal(got.bytes.length, fail_at === 0 ? 0 : 1 << 23, where);
+			assert.equal(state.refused, refused, where);
+		}
+	}
+	// A stream that ends before the file's size is a failed read.
+	const short = { ...fake_file(bytes.subarray(0, 5)), size: 10 };
+	const state = reading(10, () => {});
+	const got = await read_all(read_from_stream(state, short), () => 8);
+	assert.equal(got.bytes.length, 5);
+	assert.match(String(got.error), /ended before its size/);
+});
+
+test('the name a report is saved under', () => {
+	for (const [log, saved] of [
+		['run3.exp', 'run3.prn'],
+		['RUN3.EXP', 'RUN3.prn'],
+		['a.b.exp', 'a.b.prn'],
+		['noext', 'noext.prn'],
+		['.exp', '.exp.prn'],
+		['trailing.', 'trailing.prn'],
+	])
+		assert.equal(report_name(log), saved, log);
+});
+
+// A finished run as the worker gives it, with what a case changes.
+const result = (changes) => ({
+	status: 0,
+	read_failed: false,
+	size: 100,
+	bytes_taken: 100,
+	report: null,
+	report_bytes: 400,
+	text: 'heading\n',
+	lines: 7,
+	last_line: 'totals',
+	...changes,
+});
+const no_byte = () => Promise.reject(new Error('not read'));
+const byte_is = (value) => () => Promise.resolve(value);
+
+test('what the page says of a report, and what it offers', async () => {
+	const cases = [
+		[result({}), no_byte, 'The report is complete: 7 lines.'],
+		[
+			result({ lines: 5 }),
+			no_byte,
+			'The report is complete: 5 lines. The log holds no test records, so the report has no rows.',
+		],
+		[
+			result({ bytes_taken: 99 }),
+			byte_is(10),
+			'The report is complete: 7 lines. The program stopped at its first empty line, after 99 bytes: ' +
+				'the other 1 byte of the file were not read.',
+		],
+		[
+			result({ bytes_taken: 40 }),
+			byte_is(26),
+			'The report is complete: 7 lines. The program stopped at a Ctrl-Z, which ends a DOS text file, ' +
+				'after 40 bytes: the other 60 bytes of the file were not read.',
+		],
+		[
+			result({ bytes_taken: 40 }),
+			no_byte,
+			'The report is complete: 7 lines. The program stopped at its first empty line or a Ctrl-Z, ' +
+				'after 40 bytes: the other 60 bytes of the file were not read.',
+		],
+		[
+			result({ lines: 20002 }),
+			no_byte,
+			'The report is complete: 20,002 lines. Only its first 20,000 lines and its totals line are shown here ' +
+				'and printed; the saved file holds them all.',
+		],
+		[result({ lines: 20001 }), no_byte, 'The report is complete: 20,001 lines.'],
+	];
+	for (const [run, read_byte, message] of cases) {
+		assert.equal(await complete_message(run, 20000, read_byte), message);
+		const view = await result_view(run, 20000, read_byte);
+		assert.equal(view.message, message);
+		assert.equal(view.failed, false, message);
+		assert.equal(view.print, true, message);
+		assert.equal(view.save, true, message);
+	}
+});
+
+test('what the page says where there is no whole report', async () => {
+	/** @type {[object, string, boolean][]} */
+	const cases = [
+		[{ status: 1, text: '', report_bytes: 0 }, 'No report: the program was given no log name.', false],
+		[{ status: 255, read_failed: true, text: '', report_bytes: 0 }, 'No report: the file could not be read.', false],
+		[
+			{ status: 255, read_failed: true },
+			'The file could not be read to its end. These are the rows read before that; the totals line is left out, ' +
+				'since its totals would be wrong.',
+			true,
+		],
+		[
+			{ status: 255, size: 0, text: '', report_bytes: 0 },
+			'No report: the file is empty, and a timing log starts with a header record.',
+			false,
+		],
+		[
+			{ status: 255, text: '', report_bytes: 0 },
+			'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).',
+			false,
+		],
+		[{ status: 255 }, 'The report could not be made to its end (status 255).', true],
+	];
+	for (const [changes, message, print] of cases) {
+		const run = result(changes);
+		assert.equal(no_report_message(run), message);
+		const view = await result_view(run, 20000, no_byte);
+		assert.equal(view.message, message);
+		assert.equal(view.failed, true, message);
+		assert.equal(view.print, print, message);
+		assert.equal(view.save, print, message);
+	}
+});
+
+test('the text shown: a long whole report ends in its totals line, a cut one does not', async () => {
+	const text = 'row\n'.repeat(20000);
+	const whole = await result_view(result({ text, lines: 20005 }), 20000, no_byte);
+	assert.equal(whole.text, text + '[4 lines are left out here; the saved file holds them all.]\ntotals\n');
+	const one_left = await result_view(result({ text, lines: 20002 }), 20000, no_byte);
+	assert.equal(one_left.text, text + '[1 line is left out here; the saved file holds them all.]\ntotals\n');
+	const all_but_totals = await result_view(result({ text, lines: 20001 }), 20000, no_byte);
+	assert.equal(all_but_totals.text, text + 'totals\n');
+	// A log that could not be read to its end: its last line is a row, not
+	// its totals.
+	const cut = await result_view(
+		result({ status: 255, read_failed: true, text, lines: 25000, last_line: 'a row' }),
+		20000,
+		no_byte,
+	);
+	assert.equal(cut.text, text);
+	assert.equal(cut.columns, 81);
+	assert.equal((await result_view(result({ text: 'x'.repeat(90) + '\n' }), 20000, no_byte)).columns, 90);
+});

@@ -1,0 +1,13 @@
+// What the page's tests add to the window of the page they drive, to see
+// what it does.
+interface Window {
+	// The blobs that the page made URLs of, and the names its links saved.
+	caught_saves: Blob[];
+	caught_names: string[];
+	// A timer's count, to see that the page keeps answering.
+	ticks: number;
+	// The page's workers alive now, and the most at once.
+	workers: { live: number; most: number };
+	// Set only if markup in a log's name ever ran.
+	injected?: number;
+}
