@@ -2,7 +2,7 @@
 // words of its status, the text it shows and prints, which of its buttons
 // it offers, and the name its report is saved under.
 'use strict';
-/* exported count, report_name, no_report_message, complete_message, shown_report, result_view */
+/* exported count, shown_name, report_name, no_report_message, complete_message, shown_report, result_view */
 
 /**
  * What the worker sends back when a run has ended.
@@ -21,14 +21,53 @@
 /** @param {number} n */
 const count = (n) => n.toLocaleString('en');
 
+// The characters of a name that show nothing, or change how the others
+// show: controls, format characters (the bidi controls among them, which
+// can make "report\u202egpj.exp" read as "reportpxe.jpg") and line and
+// paragraph separators.
+const invisible = /[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu;
+
 /**
- * The name that the saved report gets: the log's, with its extension, if
- * it has one, replaced by .prn.
+ * A file's name as the page shows it, in its headings, buttons and labels:
+ * each character that would not show as itself is written as its code
+ * point, [U+202E].
+ * @param {string} name
+ */
+function shown_name(name) {
+	return name.replace(
+		invisible,
+		(c) => '[U+' + (c.codePointAt(0) || 0).toString(16).toUpperCase().padStart(4, '0') + ']',
+	);
+}
+
+// The longest name offered to Save, in bytes of UTF-8: file systems take
+// 255, and browsers add a suffix of their own while they save.
+const saved_name_limit = 240;
+
+/**
+ * The name that the saved report gets: the log's as it is shown, with its
+ * extension, if it has one, replaced by .prn, and shortened in the middle
+ * to fit every browser's file system; a name of dots alone gets one.
  * @param {string} log_name
  */
 function report_name(log_name) {
-	const dot = log_name.lastIndexOf('.');
-	return (dot > 0 ? log_name.slice(0, dot) : log_name) + '.prn';
+	const name = shown_name(log_name);
+	const dot = name.lastIndexOf('.');
+	let stem = dot > 0 ? name.slice(0, dot) : name;
+	if (/^\.*$/.test(stem)) stem = 'report';
+	const bytes = (/** @type {string} */ text) => new TextEncoder().encode(text).length;
+	if (bytes(stem + '.prn') <= saved_name_limit) return stem + '.prn';
+	// As many whole characters from each end as fit around an ellipsis.
+	const characters = Array.from(stem);
+	let head = Math.ceil(characters.length / 2);
+	let tail = characters.length - head;
+	const fitted = () =>
+		characters.slice(0, head).join('') + '\u2026' + characters.slice(characters.length - tail).join('');
+	while (bytes(fitted() + '.prn') > saved_name_limit) {
+		if (head >= tail) head--;
+		else tail--;
+	}
+	return fitted() + '.prn';
 }
 
 /**

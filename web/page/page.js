@@ -3,7 +3,7 @@
 // answering while a long log is read. It runs after messages.js, which
 // says what a finished run shows.
 'use strict';
-/* global report_name, result_view */
+/* global shown_name, report_name, result_view */
 
 // As many lines of a report as the page shows and prints; a longer report
 // is whole in the saved file.
@@ -43,6 +43,14 @@ const print_all = /** @type {HTMLButtonElement} */ (by_id('print'));
  * @property {HTMLButtonElement} remove
  * @property {Worker | null} worker
  * @property {Result | null} result
+ * @property {object | null} run the run that is wanted, worker and page's read alike: null once it is not
+ * @property {Saving | null} saving a Save that makes the report again
+ */
+/**
+ * A Save that makes the report again: its run, and the status it leaves.
+ * @typedef {object} Saving
+ * @property {Job} job
+ * @property {string} status
  */
 
 /** @type {Job[]} */
@@ -81,18 +89,19 @@ function add_log(file) {
 	const section = element('section', 'log empty');
 	// waiting, running or done: for scripts that drive the page.
 	section.dataset.state = 'waiting';
-	section.setAttribute('aria-label', 'Report of ' + file.name);
-	section.append(element('h2', '', file.name));
+	const name = shown_name(file.name);
+	section.setAttribute('aria-label', 'Report of ' + name);
+	section.append(element('h2', '', name));
 	const status = element('p', 'status', 'Waiting for the logs before it.');
 	status.setAttribute('role', 'status');
 	const actions = element('div', 'actions');
 	const progress = element('progress');
 	progress.max = Math.max(file.size, 1);
 	progress.value = 0;
-	progress.setAttribute('aria-label', 'Part of ' + file.name + ' read');
+	progress.setAttribute('aria-label', 'Part of ' + name + ' read');
 	const report = element('pre', 'report');
 	report.tabIndex = 0;
-	report.setAttribute('aria-label', 'Report of ' + file.name);
+	report.setAttribute('aria-label', 'Report of ' + name);
 	/** @type {Job} */
 	const job = {
 		file,
@@ -102,6 +111,8 @@ function add_log(file) {
 		report,
 		worker: null,
 		result: null,
+		run: null,
+		saving: null,
 		cancel: button('cancel', 'Cancel', () => cancel_job(job)),
 		save: button('save', 'Save ' + report_name(file.name), () => save_report(job)),
 		print: button('print-one', 'Print', () => print_reports([job.section])),
@@ -109,7 +120,7 @@ function add_log(file) {
 	};
 	job.save.hidden = true;
 	job.print.hidden = true;
-	job.remove.setAttribute('aria-label', 'Remove the report of ' + file.name);
+	job.remove.setAttribute('aria-label', 'Remove the report of ' + name);
 	actions.append(progress, job.cancel, job.save, job.print, job.remove);
 	section.append(status, actions, report);
 	reports.append(section);
@@ -125,16 +136,43 @@ function stop_worker(job) {
 	}
 }
 
+// The job's run is no longer wanted: its worker stops, and a read of the
+// page's that it waits for is not acted on when it ends.
+/** @param {Job} job */
+function abandon(job) {
+	job.run = null;
+	stop_worker(job);
+}
+
+// A Save that makes the report again is stopped, and saves nothing.
+/**
+ * @param {Job} job
+ * @param {string} status
+ */
+function stop_saving(job, status) {
+	if (job.saving === null) return;
+	abandon(job.saving.job);
+	job.status.textContent = job.saving.status + status;
+	job.saving = null;
+	job.save.disabled = false;
+	job.progress.hidden = true;
+	job.cancel.hidden = true;
+}
+
 /** @param {Job} job */
 function cancel_job(job) {
 	job.cancel.hidden = true;
+	if (job.saving !== null) {
+		stop_saving(job, ' The report was not saved: Save was cancelled.');
+		return;
+	}
 	const index = queue.indexOf(job);
 	if (index !== -1) {
 		queue.splice(index, 1);
 		finish(job, 'Cancelled before it started.', true);
 		return;
 	}
-	stop_worker(job);
+	abandon(job);
 	finish(
 		job,
 		'Cancelled after reading ' +
@@ -150,7 +188,8 @@ function cancel_job(job) {
 function remove_job(job) {
 	const index = queue.indexOf(job);
 	if (index !== -1) queue.splice(index, 1);
-	stop_worker(job);
+	stop_saving(job, '');
+	abandon(job);
 	job.section.remove();
 	done_with(job);
 }
@@ -223,10 +262,11 @@ async function show_result(job, result) {
  * @param {ArrayBuffer | null} [bytes]
  */
 function start_worker(job, then, limit = keep_limit, bytes = null) {
+	const run = job.run;
 	const worker = new Worker(worker_url);
 	job.worker = worker;
 	worker.onmessage = async (event) => {
-		if (job.worker !== worker) return;
+		if (job.worker !== worker || job.run !== run) return;
 		const data = event.data;
 		if (!data.done) {
 			job.progress.value = data.progress;
@@ -237,6 +277,8 @@ function start_worker(job, then, limit = keep_limit, bytes = null) {
 			return;
 		}
 		stop_worker(job);
+		// Each wait for the page's own read may end after the run was
+		// cancelled or removed.
 		let whole;
 		try {
 			whole = await job.file.arrayBuffer();
@@ -246,9 +288,10 @@ function start_worker(job, then, limit = keep_limit, bytes = null) {
 			try {
 				await job.file.slice(0, 1).arrayBuffer();
 			} catch {
-				then(data);
+				if (job.run === run) then(data);
 				return;
 			}
+			if (job.run !== run) return;
 			const name = error instanceof Error ? error.name : String(error);
 			finish(
 				job,
@@ -260,7 +303,7 @@ function start_worker(job, then, limit = keep_limit, bytes = null) {
 			);
 			return;
 		}
-		start_worker(job, then, limit, whole);
+		if (job.run === run) start_worker(job, then, limit, whole);
 	};
 	worker.onerror = (event) => {
 		event.preventDefault();
@@ -284,6 +327,7 @@ function run_next() {
 	running = job;
 	job.section.dataset.state = 'running';
 	job.status.textContent = 'Reading the log\u2026';
+	job.run = {};
 	start_worker(job, (result) => show_result(job, result));
 }
 
@@ -313,19 +357,23 @@ function save_report(job) {
 		download(shown.report, name);
 		return;
 	}
-	const shown_status = job.status.textContent;
+	/** @type {Job} */
+	const saving = { ...job, worker: null, run: {}, saving: null };
+	job.saving = { job: saving, status: job.status.textContent || '' };
 	job.save.disabled = true;
 	job.status.textContent = 'Making the report again to save it\u2026';
 	job.progress.value = 0;
 	job.progress.hidden = false;
-	/** @type {Job} */
-	const saving = { ...job, worker: null };
+	job.cancel.hidden = false;
+	const shown_status = job.saving.status;
 	start_worker(
 		saving,
 		(result) => {
 			stop_worker(saving);
+			job.saving = null;
 			job.save.disabled = false;
 			job.progress.hidden = true;
+			job.cancel.hidden = true;
 			if (
 				result.status !== shown.status ||
 				result.report_bytes !== shown.report_bytes ||

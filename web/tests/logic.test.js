@@ -18,9 +18,10 @@ const { reading, read_from_bytes, read_from_slices, read_from_stream } = load_sc
 	[path.join(page, 'reading.js')],
 	['reading', 'read_from_bytes', 'read_from_slices', 'read_from_stream'],
 );
-const { report_name, no_report_message, complete_message, result_view } = load_scripts(
+const { shown_name, report_name, no_report_message, complete_message, result_view } = load_scripts(
 	[path.join(page, 'messages.js')],
-	['report_name', 'no_report_message', 'complete_message', 'result_view'],
+	['shown_name', 'report_name', 'no_report_message', 'complete_message', 'result_view'],
+	{ TextEncoder },
 );
 
 // The same numbers every run.
@@ -260,7 +261,19 @@ test('a read that fails at the first byte is refused, and one that fails later i
 	assert.match(String(got.error), /ended before its size/);
 });
 
-test('the name a report is saved under', () => {
+test('a name shows every character that would not show as itself', () => {
+	for (const [name, shown] of [
+		['run3.exp', 'run3.exp'],
+		['report\u202egpj.exp', 'report[U+202E]gpj.exp'],
+		['a\u200bb\u2066c\u2069\ufeff.exp', 'a[U+200B]b[U+2066]c[U+2069][U+FEFF].exp'],
+		['tab\there\nand\u2028line', 'tab[U+0009]here[U+000A]and[U+2028]line'],
+		['\u00e9t\u00e9 \u03b1\u03b2 \ud83d\ude00.exp', '\u00e9t\u00e9 \u03b1\u03b2 \ud83d\ude00.exp'],
+	])
+		assert.equal(shown_name(name), shown, JSON.stringify(name));
+});
+
+test('the name a report is saved under fits every file system, and is never only dots', () => {
+	const utf8 = (text) => Buffer.byteLength(text, 'utf8');
 	for (const [log, saved] of [
 		['run3.exp', 'run3.prn'],
 		['RUN3.EXP', 'RUN3.prn'],
@@ -268,8 +281,32 @@ test('the name a report is saved under', () => {
 		['noext', 'noext.prn'],
 		['.exp', '.exp.prn'],
 		['trailing.', 'trailing.prn'],
+		['...', 'report.prn'],
+		['..', 'report.prn'],
+		['.', 'report.prn'],
+		['report\u202egpj.exp', 'report[U+202E]gpj.prn'],
+		['x'.repeat(236) + '.exp', 'x'.repeat(236) + '.prn'],
 	])
-		assert.equal(report_name(log), saved, log);
+		assert.equal(report_name(log), saved, JSON.stringify(log));
+	// Longer names lose their middle, whole characters at a time, and keep
+	// both ends and .prn.
+	for (const stem of [
+		'x'.repeat(237),
+		'a'.repeat(150) + 'b'.repeat(150),
+		'\u00e9'.repeat(300),
+		'\ud83d\ude00'.repeat(100),
+		'y'.repeat(5000),
+	]) {
+		const saved = report_name(stem + '.exp');
+		assert.ok(utf8(saved) <= 240 && utf8(saved) >= 236, `${utf8(saved)} bytes`);
+		assert.ok(saved.includes('\u2026'), saved);
+		assert.ok(saved.endsWith(Array.from(stem).pop() + '.prn'), saved);
+		assert.equal(Array.from(saved)[0], Array.from(stem)[0]);
+		// No character cut in half: a lone surrogate would not survive UTF-8.
+		assert.equal(Buffer.from(saved, 'utf8').toString('utf8'), saved);
+	}
+	const halves = report_name('a'.repeat(150) + 'b'.repeat(150) + '.exp');
+	assert.match(halves, /^a+\u2026b+\.prn$/);
 });
 
 // A finished run as the worker gives it, with what a case changes.

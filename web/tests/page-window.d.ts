@@ -6,8 +6,8 @@ interface Window {
 	caught_names: string[];
 	// A timer's count, to see that the page keeps answering.
 	ticks: number;
-	// The page's workers alive now, and the most at once.
-	workers: { live: number; most: number };
+	// The page's workers alive now, the most at once, and all it started.
+	workers: { live: number; most: number; started: number };
 	// Set only if markup in a log's name ever ran.
 	injected?: number;
 }

@@ -498,15 +498,16 @@ test('the edges of what the page keeps, shows and says', async () => {
 	await page.close();
 });
 
-// Counts, in window.workers, the page's workers alive now and the most
-// that lived at once.
+// Counts, in window.workers, the page's workers alive now, the most that
+// lived at once, and all it started.
 function count_workers(page) {
 	return page.evaluate(() => {
-		window.workers = { live: 0, most: 0 };
+		window.workers = { live: 0, most: 0, started: 0 };
 		window.Worker = class extends window.Worker {
 			/** @param {string | URL} url */
 			constructor(url) {
 				super(url);
+				window.workers.started++;
 				window.workers.most = Math.max(window.workers.most, ++window.workers.live);
 			}
 			terminate() {
@@ -650,6 +651,119 @@ test('a browser that will not read a file, in the worker or whole, is named as t
 		'No report: this browser would not read the whole file (NotReadableError). ' +
 			'Another browser, or the tolvaner program itself, will make its report.',
 	);
+	await page.close();
+});
+
+test('a name shows its invisible characters as marks, and Save offers a name that every file system takes', async () => {
+	const page = await open_page();
+	const sample = fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp'));
+	const long = 'L'.repeat(150) + 'R'.repeat(150) + '.exp';
+	const first = await choose(
+		page,
+		['report\u202egpj.exp', long, '...'].map((name) => ({ name, mimeType: 'text/plain', buffer: sample })),
+	);
+	const shown = await sections(page, first);
+	assert.equal(shown[0].name, 'report[U+202E]gpj.exp');
+	const labels = await page.evaluate(() =>
+		[...document.querySelectorAll('section.log')][0].outerHTML.match(/aria-label="[^"]*"/g),
+	);
+	assert.deepEqual(labels, [
+		'aria-label="Report of report[U+202E]gpj.exp"',
+		'aria-label="Part of report[U+202E]gpj.exp read"',
+		'aria-label="Remove the report of report[U+202E]gpj.exp"',
+		'aria-label="Report of report[U+202E]gpj.exp"',
+	]);
+	const saves = await page.locator('section.log .save').allTextContents();
+	assert.equal(saves[first], 'Save report[U+202E]gpj.prn');
+	assert.match(saves[first + 1], /^Save L+\u2026R+\.prn$/);
+	assert.equal(Buffer.byteLength(saves[first + 1].slice('Save '.length)), 240);
+	assert.equal(saves[first + 2], 'Save report.prn');
+	const names = await page.evaluate(() => window.caught_names);
+	assert.deepEqual(
+		names,
+		saves.slice(first).map((label) => label.slice('Save '.length)),
+	);
+	for (const name of names) assert.ok(Buffer.byteLength(name) <= 240, name);
+	await page.close();
+});
+
+// As WebKit's workers do from the disk, every worker refuses the file, and
+// the page reads it itself; here each of those reads takes a second.
+function refuse_in_workers_and_read_slowly(page) {
+	return page.evaluate(() => {
+		window.Worker = class extends window.Worker {
+			/**
+			 * @param {any} message
+			 * @param {any} [transfer]
+			 */
+			postMessage(message, transfer) {
+				if (message.bytes) return super.postMessage(message, transfer);
+				const data = { done: true, refused: true, status: 255, read_failed: true, text: '', report_bytes: 0 };
+				setTimeout(() =>
+					this.dispatchEvent(new MessageEvent('message', { data: { ...data, size: message.file.size } })),
+				);
+			}
+		};
+		const whole = Blob.prototype.arrayBuffer;
+		Blob.prototype.arrayBuffer = function () {
+			return new Promise((resolve) => setTimeout(resolve, 1000)).then(() => whole.call(this));
+		};
+	});
+}
+
+test('Cancel and Remove hold while the page reads a file that its worker may not', async () => {
+	const page = await open_page();
+	await count_workers(page);
+	await refuse_in_workers_and_read_slowly(page);
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	await page.setInputFiles('#log', [sample, sample, sample]);
+	// The first is cancelled and the second removed while the page reads
+	// them; the third gets its report.
+	await page.waitForTimeout(300);
+	await page.locator('section.log .cancel').first().click();
+	await page.waitForTimeout(300);
+	await page.locator('section.log .remove').nth(1).click();
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2, null, {
+		timeout: 30000,
+	});
+	// Longer than the reads take: nothing comes of the two after that.
+	await page.waitForTimeout(2500);
+	const shown = await sections(page, 0);
+	assert.equal(shown.length, 2);
+	assert.match(shown[0].status, /^Cancelled after reading/);
+	assert.equal(shown[0].text, '');
+	assert.match(shown[1].status, /^The report is complete/);
+	assert.equal(shown[1].text, printed_text(linux_report(fs.readFileSync(sample)).report));
+	// A worker that refused each file, and one for the third's bytes.
+	assert.deepEqual(await page.evaluate(() => window.workers), { live: 0, most: 1, started: 4 });
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('Cancel and Remove stop a Save that makes the report again, and nothing is saved', async () => {
+	const page = await open_page();
+	await count_workers(page);
+	const downloads = [];
+	page.on('download', (download) => downloads.push(download.suggestedFilename()));
+	const big = process.env.TOLVANER_BIG_LOG;
+	await choose(page, [big]);
+	const status = await page.locator('.status').textContent();
+	// Cancel, which is there while the Save runs.
+	await page.click('.save');
+	assert.equal(await page.locator('.cancel').isVisible(), true, 'a Cancel while the Save runs');
+	await page.waitForFunction(() => /** @type {HTMLProgressElement} */ (document.querySelector('progress')).value > 0);
+	await page.click('.cancel');
+	assert.equal(await page.locator('.status').textContent(), status + ' The report was not saved: Save was cancelled.');
+	assert.equal(await page.locator('.save').isDisabled(), false);
+	assert.equal(await page.locator('progress').isVisible(), false);
+	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	// Remove, at once after Save.
+	await page.click('.save');
+	await page.click('.remove');
+	await page.waitForTimeout(4000);
+	assert.deepEqual(downloads, []);
+	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	assert.deepEqual(page.errors, []);
 	await page.close();
 });
 
