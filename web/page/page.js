@@ -28,6 +28,7 @@ const worker_url = URL.createObjectURL(
 );
 const reports = by_id('reports');
 const print_all = /** @type {HTMLButtonElement} */ (by_id('print'));
+const chooser = /** @type {HTMLInputElement} */ (by_id('log'));
 
 /**
  * A log's section and its run.
@@ -90,7 +91,6 @@ function add_log(file) {
 	// waiting, running or done: for scripts that drive the page.
 	section.dataset.state = 'waiting';
 	const name = shown_name(file.name);
-	section.setAttribute('aria-label', 'Report of ' + name);
 	section.append(element('h2', '', name));
 	const status = element('p', 'status', 'Waiting for the logs before it.');
 	status.setAttribute('role', 'status');
@@ -100,8 +100,11 @@ function add_log(file) {
 	progress.value = 0;
 	progress.setAttribute('aria-label', 'Part of ' + name + ' read');
 	const report = element('pre', 'report');
+	// A region of its own, which the keyboard reaches to scroll it; the same
+	// log chosen twice gets a name of its own each time.
 	report.tabIndex = 0;
-	report.setAttribute('aria-label', 'Report of ' + name);
+	report.setAttribute('role', 'region');
+	report.setAttribute('aria-label', unique_label('Report of ' + name));
 	/** @type {Job} */
 	const job = {
 		file,
@@ -126,6 +129,19 @@ function add_log(file) {
 	reports.append(section);
 	queue.push(job);
 	run_next();
+}
+
+/**
+ * label, or, where a report on the page has that name already, label and
+ * the first count that none has.
+ * @param {string} label
+ */
+function unique_label(label) {
+	const taken = new Set([...reports.querySelectorAll('pre.report')].map((pre) => pre.getAttribute('aria-label')));
+	if (!taken.has(label)) return label;
+	let n = 2;
+	while (taken.has(label + ' (' + n + ')')) n++;
+	return label + ' (' + n + ')';
 }
 
 /** @param {Job} job */
@@ -161,6 +177,8 @@ function stop_saving(job, status) {
 
 /** @param {Job} job */
 function cancel_job(job) {
+	// The Cancel goes; the keyboard's focus stays in the report's controls.
+	if (document.activeElement === job.cancel) job.remove.focus();
 	job.cancel.hidden = true;
 	if (job.saving !== null) {
 		stop_saving(job, ' The report was not saved: Save was cancelled.');
@@ -186,12 +204,20 @@ function cancel_job(job) {
 
 /** @param {Job} job */
 function remove_job(job) {
+	// The keyboard's focus goes to the next report's first control, or the
+	// one before's, or else to the choice of logs.
+	const had_focus = job.section.contains(document.activeElement);
+	const near = /** @type {HTMLElement | null} */ (job.section.nextElementSibling || job.section.previousElementSibling);
 	const index = queue.indexOf(job);
 	if (index !== -1) queue.splice(index, 1);
 	stop_saving(job, '');
 	abandon(job);
 	job.section.remove();
 	done_with(job);
+	if (had_focus) {
+		const control = near && /** @type {HTMLElement | null} */ (near.querySelector('button:not([hidden])'));
+		(control || chooser).focus();
+	}
 }
 
 /**
@@ -417,7 +443,6 @@ function add_logs(files) {
 	for (const file of files || []) add_log(file);
 }
 
-const chooser = /** @type {HTMLInputElement} */ (by_id('log'));
 chooser.addEventListener('change', () => {
 	add_logs(chooser.files);
 	chooser.value = '';

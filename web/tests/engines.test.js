@@ -13,6 +13,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { open_firefox, open_webkit } = require('./engines.js');
 const {
+	axe_source,
+	accessibility_in_page,
 	scratch,
 	linux_report,
 	printed_text,
@@ -139,6 +141,9 @@ for (const engine of engines) {
 			assert.match(said[2].status, /The log holds no test records/, engine);
 			assert.match(said[3].status, /stopped at its first empty line, after 23 bytes: the other 16 bytes/, engine);
 			assert.match(said[4].status, /stopped at a Ctrl-Z, which ends a DOS text file, after 22 bytes/, engine);
+			// axe-core, best practices included, finds nothing on a page of
+			// many reports, with and without a report each.
+			assert.deepEqual(await browser.evaluate(accessibility_in_page, axe_source), [], engine);
 
 			// WebKit's page reads the whole file that its worker may not,
 			// and will not read one larger than an ArrayBuffer holds: a

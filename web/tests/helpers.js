@@ -140,6 +140,21 @@ function characters_per_inch(pdf) {
 	return 72 / ((Number(scale[2]) - Number(scale[1])) / 61);
 }
 
+// axe-core's script, which accessibility_in_page puts in the page.
+const axe_source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// In the page: what axe-core finds, best practices included, each rule
+// broken with the elements that break it; none is what a page should have.
+async function accessibility_in_page(source) {
+	if (!window.axe) {
+		const script = document.createElement('script');
+		script.textContent = source;
+		document.head.append(script);
+	}
+	const results = await /** @type {NonNullable<Window['axe']>} */ (window.axe).run(document);
+	return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
 const words = (text) =>
 	text
 		.split('\n')
@@ -147,6 +162,8 @@ const words = (text) =>
 		.filter((line) => line !== '');
 
 module.exports = {
+	axe_source,
+	accessibility_in_page,
 	scratch,
 	linux_report,
 	printed_text,

@@ -8,6 +8,10 @@ interface Window {
 	ticks: number;
 	// The page's workers alive now, the most at once, and all it started.
 	workers: { live: number; most: number; started: number };
+	// axe-core, once accessibility_in_page has put it in the page.
+	axe?: {
+		run(context: Document): Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }>;
+	};
 	// Set only if markup in a log's name ever ran.
 	injected?: number;
 }

@@ -17,6 +17,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { launch_chromium } = require('./browser.js');
 const {
+	axe_source,
+	accessibility_in_page,
 	scratch,
 	linux_report,
 	printed_text,
@@ -255,25 +257,68 @@ test('what the page says where there is no report, and that it goes on working',
 	await page.close();
 });
 
-test('the controls are labelled and reached by the keyboard', async () => {
+test('the controls are labelled and reached by the keyboard, which Cancel and Remove leave near where it was', async () => {
 	const page = await open_page();
-	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
-	assert.equal(await page.evaluate(() => document.querySelector('label[for=log]').textContent), 'Timing logs');
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	await choose(page, [sample]);
+	assert.equal(await page.evaluate(() => document.querySelector('label[for=log]')?.textContent), 'Timing logs');
 	assert.equal(await page.locator('pre.report').getAttribute('aria-label'), 'Report of run3.exp');
 	const reached = [];
 	for (let i = 0; i < 6; i++) {
 		await page.keyboard.press('Tab');
 		reached.push(
 			await page.evaluate(() => {
-				const e = document.activeElement;
+				const e = /** @type {HTMLElement} */ (document.activeElement);
 				return e.id || e.className;
 			}),
 		);
 	}
 	assert.deepEqual(reached, ['log', 'print', 'save', 'print-one', 'remove', 'report']);
 	// The focused control shows it.
-	const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+	const outline = await page.evaluate(
+		() => getComputedStyle(/** @type {HTMLElement} */ (document.activeElement)).outlineStyle,
+	);
 	assert.notEqual(outline, 'none');
+
+	// Where the focus goes: a running log cancelled from the keyboard, then
+	// a waiting one removed, the last one removed, and the only one left.
+	const focused = () =>
+		page.evaluate(() => {
+			const e = /** @type {HTMLElement} */ (document.activeElement);
+			const section = e.closest('section.log');
+			return (
+				(e.id || e.className) +
+				' of ' +
+				[...document.querySelectorAll('section.log')].indexOf(/** @type {Element} */ (section))
+			);
+		});
+	await page.setInputFiles('#log', [process.env.TOLVANER_BIG_LOG, sample, sample]);
+	await page.locator('section.log .cancel').nth(1).focus();
+	await page.keyboard.press('Enter');
+	assert.equal(await focused(), 'remove of 1');
+	await page.locator('section.log .remove').nth(2).focus();
+	await page.keyboard.press('Enter');
+	assert.equal(await focused(), 'cancel of 2');
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 3);
+	await page.locator('section.log .remove').nth(2).focus();
+	await page.keyboard.press('Enter');
+	assert.equal(await focused(), 'remove of 1');
+	for (let i = 0; i < 2; i++) {
+		await page.locator('section.log .remove').first().focus();
+		await page.keyboard.press('Enter');
+	}
+	assert.equal(await focused(), 'log of -1');
+
+	// The same log twice, and one that is not a log: axe-core, best
+	// practices included, finds nothing.
+	const run3 = { name: 'run3.exp', mimeType: 'text/plain', buffer: fs.readFileSync(sample) };
+	await choose(page, [run3, run3, { name: 'not-a-log.exp', mimeType: 'text/plain', buffer: Buffer.from('x\r\n') }]);
+	assert.deepEqual(
+		await page.locator('pre.report').evaluateAll((pres) => pres.map((p) => p.getAttribute('aria-label'))),
+		['Report of run3.exp', 'Report of run3.exp (2)', 'Report of not-a-log.exp'],
+	);
+	assert.deepEqual(await page.evaluate(accessibility_in_page, axe_source), []);
+	assert.deepEqual(page.errors, []);
 	await page.close();
 });
 
@@ -668,7 +713,6 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 		[...document.querySelectorAll('section.log')][0].outerHTML.match(/aria-label="[^"]*"/g),
 	);
 	assert.deepEqual(labels, [
-		'aria-label="Report of report[U+202E]gpj.exp"',
 		'aria-label="Part of report[U+202E]gpj.exp read"',
 		'aria-label="Remove the report of report[U+202E]gpj.exp"',
 		'aria-label="Report of report[U+202E]gpj.exp"',
