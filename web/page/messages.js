@@ -71,11 +71,24 @@ function report_name(log_name) {
 }
 
 /**
- * What the status says when there is no report, or not a whole one.
- * @param {Result} result
+ * What the page can read of a log once its run has ended, each a promise
+ * that fails where the browser will not read it.
+ * @typedef {object} LogBytes
+ * @property {(start: number, end: number) => Promise<Uint8Array>} bytes the log's bytes from start to end
+ * @property {(end: number) => Promise<number>} line_feeds how many line feeds the log holds before offset end
  */
-function no_report_message(result) {
-	if (result.status === 1) return 'No report: the program was given no log name.';
+
+// The bytes with which a text editor may start a file it saves as UTF-8.
+const byte_order_mark = [0xef, 0xbb, 0xbf];
+
+/**
+ * What the status says when there is no report, or not a whole one;
+ * first_bytes are the log's first bytes, as many as the page could read.
+ * @param {Result} result
+ * @param {Uint8Array} [first_bytes]
+ */
+function no_report_message(result, first_bytes = new Uint8Array(0)) {
+	if (result.status === 1) return 'No report: no log was named.';
 	if (result.read_failed && result.text === '') return 'No report: the file could not be read.';
 	if (result.read_failed)
 		return (
@@ -83,6 +96,12 @@ function no_report_message(result) {
 			'the totals line is left out, since its totals would be wrong.'
 		);
 	if (result.size === 0) return 'No report: the file is empty, and a timing log starts with a header record.';
+	if (result.text === '' && byte_order_mark.every((b, i) => first_bytes[i] === b))
+		return (
+			'No report: the file starts with a byte-order mark (the bytes EF BB BF, which some editors put at the ' +
+			'start of a file they save as UTF-8), so its first line does not start with H. Save the log again ' +
+			'without one (as "UTF-8" without "BOM", or as ANSI or plain text), then choose it again.'
+		);
 	if (result.text === '')
 		return (
 			'No report: this is not a timing log. Its first line is not a header record ' + '(a line that starts with H).'
@@ -91,16 +110,58 @@ function no_report_message(result) {
 }
 
 /**
- * What the status says of a whole report: its size, a log without tests,
- * a report longer than the page shows, and a log that went on past where
- * the program stopped, which the byte it stopped at tells: read_byte(at)
- * gives a promise of the log's byte at offset at.
+ * Where a log ended before the end of its file, which the byte it ended at
+ * tells, an empty line's line feed or a Ctrl-Z, and the line of the log
+ * that it stands on, which an editor finds.
+ * @param {Result} result
+ * @param {LogBytes} log
+ */
+async function where_the_log_ends(result, log) {
+	const at = result.bytes_taken - 1;
+	let what = 'an empty line or a Ctrl-Z';
+	try {
+		const [last] = await log.bytes(at, at + 1);
+		if (last === undefined) throw new Error('the file has no byte at ' + at);
+		what = last === 26 ? 'a Ctrl-Z, which ends a DOS text file' : 'an empty line, which ends a log';
+	} catch {
+		// The browser would not read the byte: both are said.
+	}
+	let line = '';
+	try {
+		line = 'at line ' + count((await log.line_feeds(at)) + 1) + ' ';
+	} catch {
+		// Nor the line: it is not said.
+	}
+	return { what, line };
+}
+
+/**
+ * What the status says of a report made to its end: where the log ended
+ * before its file did, first, as a warning; then its size, a log without
+ * tests, and a report longer than the page shows.
  * @param {Result} result
  * @param {number} shown_lines
- * @param {(at: number) => Promise<number>} read_byte
+ * @param {LogBytes} log
  */
-async function complete_message(result, shown_lines, read_byte) {
-	let message = 'The report is complete: ' + count(result.lines) + ' lines.';
+async function complete_message(result, shown_lines, log) {
+	const left = result.size - result.bytes_taken;
+	let message;
+	if (left > 0) {
+		const { what, line } = await where_the_log_ends(result, log);
+		message =
+			'The report ends early: ' +
+			line +
+			'the log has ' +
+			what +
+			', so the ' +
+			count(left) +
+			(left === 1 ? ' byte' : ' bytes') +
+			' after it were not read. The report holds what comes before: ' +
+			count(result.lines) +
+			' lines.';
+	} else {
+		message = 'The report is complete: ' + count(result.lines) + ' lines.';
+	}
 	// A heading of four lines and the totals line: no test rows.
 	if (result.lines === 5) message += ' The log holds no test records, so the report has no rows.';
 	if (result.lines > shown_lines + 1)
@@ -108,24 +169,6 @@ async function complete_message(result, shown_lines, read_byte) {
 			' Only its first ' +
 			count(shown_lines) +
 			' lines and its totals line are shown here and printed; the saved file holds them all.';
-	const left = result.size - result.bytes_taken;
-	if (left > 0) {
-		let where = 'its first empty line';
-		try {
-			if ((await read_byte(result.bytes_taken - 1)) === 26) where = 'a Ctrl-Z, which ends a DOS text file';
-		} catch {
-			where = 'its first empty line or a Ctrl-Z';
-		}
-		message +=
-			' The program stopped at ' +
-			where +
-			', after ' +
-			count(result.bytes_taken) +
-			' bytes: the other ' +
-			count(left) +
-			(left === 1 ? ' byte' : ' bytes') +
-			' of the file were not read.';
-	}
 	return message;
 }
 
@@ -155,21 +198,37 @@ function shown_report(result, shown_lines) {
 
 /**
  * All that the page shows of a finished run: the report's text, its
- * status and whether that is a failure, and whether it offers the report
- * to print and to save.
+ * status, whether that is a failure or a warning, and whether it offers
+ * the report to print and to save.
  * @param {Result} result
  * @param {number} shown_lines
- * @param {(at: number) => Promise<number>} read_byte
+ * @param {LogBytes} log
  */
-async function result_view(result, shown_lines, read_byte) {
+async function result_view(result, shown_lines, log) {
 	const { text, columns } = shown_report(result, shown_lines);
 	const failed = result.status !== 0;
+	let message;
+	if (failed) {
+		/** @type {Uint8Array} */
+		let first_bytes = new Uint8Array(0);
+		if (result.text === '' && result.size > 0 && !result.read_failed) {
+			try {
+				first_bytes = await log.bytes(0, byte_order_mark.length);
+			} catch {
+				// Without them the page says what it says of any other file.
+			}
+		}
+		message = no_report_message(result, first_bytes);
+	} else {
+		message = await complete_message(result, shown_lines, log);
+	}
 	return {
 		text,
 		columns,
 		print: text !== '',
 		save: result.report_bytes > 0,
 		failed,
-		message: failed ? no_report_message(result) : await complete_message(result, shown_lines, read_byte),
+		warning: !failed && result.size > result.bytes_taken,
+		message,
 	};
 }

@@ -246,14 +246,25 @@ function done_with(job) {
 }
 
 /**
- * The byte of file at offset at.
+ * What the page reads of a log's file once its run has ended.
  * @param {File} file
- * @param {number} at
+ * @returns {LogBytes}
  */
-async function byte_of(file, at) {
-	const bytes = new Uint8Array(await file.slice(at, at + 1).arrayBuffer());
-	if (bytes.length !== 1) throw new Error('the file has no byte at ' + at);
-	return bytes[0];
+function log_bytes(file) {
+	return {
+		bytes: async (start, end) => new Uint8Array(await file.slice(start, end).arrayBuffer()),
+		// Read as a stream, a part at a time, so that a long log is never
+		// held whole.
+		line_feeds: async (end) => {
+			const reader = file.slice(0, end).stream().getReader();
+			let lines = 0;
+			for (;;) {
+				const { done, value } = await reader.read();
+				if (done) return lines;
+				for (let i = value.indexOf(10); i !== -1; i = value.indexOf(10, i + 1)) lines++;
+			}
+		},
+	};
 }
 
 /**
@@ -263,7 +274,7 @@ async function byte_of(file, at) {
 async function show_result(job, result) {
 	stop_worker(job);
 	job.result = result;
-	const view = await result_view(result, shown_lines, (at) => byte_of(job.file, at));
+	const view = await result_view(result, shown_lines, log_bytes(job.file));
 	// Removed or cancelled while the page looked at the log's last byte.
 	if (!job.section.isConnected || job.section.dataset.state !== 'running') return;
 	if (view.text !== '') {
@@ -274,6 +285,7 @@ async function show_result(job, result) {
 	job.print.hidden = !view.print;
 	job.save.hidden = !view.save;
 	finish(job, view.message, view.failed);
+	job.section.classList.toggle('warning', view.warning);
 }
 
 /**

@@ -118,7 +118,7 @@ for (const engine of engines) {
 					} else {
 						assert.ok(Buffer.from(shown[i].saved, 'base64').equals(want.report), `${where}: the saved report differs`);
 						assert.equal(shown[i].text, shown_text(printed_text(want.report)), `${where}: the text differs`);
-						assert.match(shown[i].status, /^The report is complete/, where);
+						assert.match(shown[i].status, /^The report (is complete|ends early)/, where);
 					}
 					agreed++;
 				}
@@ -139,8 +139,11 @@ for (const engine of engines) {
 			assert.match(said[0].status, /^No report: this is not a timing log/, engine);
 			assert.match(said[1].status, /^No report: the file is empty/, engine);
 			assert.match(said[2].status, /The log holds no test records/, engine);
-			assert.match(said[3].status, /stopped at its first empty line, after 23 bytes: the other 16 bytes/, engine);
-			assert.match(said[4].status, /stopped at a Ctrl-Z, which ends a DOS text file, after 22 bytes/, engine);
+			assert.match(said[3].status, /^The report ends early: at line 3 the log has an empty line, .* 16 bytes/, engine);
+			assert.match(said[4].status, /^The report ends early: at line 3 the log has a Ctrl-Z, .* 16 bytes/, engine);
+			// A log saved with a byte-order mark.
+			const [bom] = await choose(browser, files({ 'bom.exp': Buffer.from('\ufeffH Run 3\r\nT  1 0000 0100\r\n') }));
+			assert.match(bom.status, /^No report: the file starts with a byte-order mark/, engine);
 			// axe-core, best practices included, finds nothing on a page of
 			// many reports, with and without a report each.
 			assert.deepEqual(await browser.evaluate(accessibility_in_page, axe_source), [], engine);

@@ -53,8 +53,8 @@ function shown_text(text) {
 }
 
 // In the page: what each section from the first'th on shows, its status
-// and its report's text, and the bytes its Save gives, in base64 (null
-// when it has none).
+// and its report's text, the bytes its Save gives, in base64 (null when
+// it has none), and whether it is set apart as a warning.
 // The page's downloads are caught where it makes them, its blob's URL and
 // its link's click, so that no file is written.
 async function sections_in_page(first) {
@@ -96,6 +96,8 @@ async function sections_in_page(first) {
 			status: section.querySelector('.status').textContent,
 			text: section.querySelector('pre.report').textContent,
 			saved,
+			// Set apart, as a log that stopped before its file's end is.
+			warning: section.classList.contains('warning'),
 		});
 	}
 	return result;

@@ -322,48 +322,77 @@ const result = (changes) => ({
 	last_line: 'totals',
 	...changes,
 });
-const no_byte = () => Promise.reject(new Error('not read'));
-const byte_is = (value) => () => Promise.resolve(value);
+// A log the page cannot read again, and one that it can.
+const unreadable = {
+	bytes: () => Promise.reject(new DOMException('gone', 'NotReadableError')),
+	line_feeds: () => Promise.reject(new DOMException('gone', 'NotReadableError')),
+};
+const readable = (text) => {
+	const bytes = Buffer.from(text, 'latin1');
+	return {
+		bytes: async (start, end) => new Uint8Array(bytes.subarray(start, end)),
+		line_feeds: async (end) => [...bytes.subarray(0, end)].filter((b) => b === 10).length,
+	};
+};
+// Its byte, but not its lines.
+const byte_only = (text) => ({ ...readable(text), line_feeds: unreadable.line_feeds });
 
 test('what the page says of a report, and what it offers', async () => {
+	const empty_line = 'H a\r\nT  1 0000 0100\r\n\r\nT  2 0000 0100\r\n';
+	const ctrl_z = 'H a\r\nT  1 0000 0100\r\n\x1aT  2 0000 0100\r\n';
+	/** @type {[object, any, string][]} */
 	const cases = [
-		[result({}), no_byte, 'The report is complete: 7 lines.'],
+		[{}, unreadable, 'The report is complete: 7 lines.'],
 		[
-			result({ lines: 5 }),
-			no_byte,
+			{ lines: 5 },
+			unreadable,
 			'The report is complete: 5 lines. The log holds no test records, so the report has no rows.',
 		],
 		[
-			result({ bytes_taken: 99 }),
-			byte_is(10),
-			'The report is complete: 7 lines. The program stopped at its first empty line, after 99 bytes: ' +
-				'the other 1 byte of the file were not read.',
+			{ size: 39, bytes_taken: 23, lines: 6 },
+			readable(empty_line),
+			'The report ends early: at line 3 the log has an empty line, which ends a log, so the 16 bytes after it ' +
+				'were not read. The report holds what comes before: 6 lines.',
 		],
 		[
-			result({ bytes_taken: 40 }),
-			byte_is(26),
-			'The report is complete: 7 lines. The program stopped at a Ctrl-Z, which ends a DOS text file, ' +
-				'after 40 bytes: the other 60 bytes of the file were not read.',
+			{ size: 24, bytes_taken: 23, lines: 6 },
+			readable(empty_line),
+			'The report ends early: at line 3 the log has an empty line, which ends a log, so the 1 byte after it ' +
+				'were not read. The report holds what comes before: 6 lines.',
 		],
 		[
-			result({ bytes_taken: 40 }),
-			no_byte,
-			'The report is complete: 7 lines. The program stopped at its first empty line or a Ctrl-Z, ' +
-				'after 40 bytes: the other 60 bytes of the file were not read.',
+			{ size: 38, bytes_taken: 22, lines: 6 },
+			readable(ctrl_z),
+			'The report ends early: at line 3 the log has a Ctrl-Z, which ends a DOS text file, so the 16 bytes ' +
+				'after it were not read. The report holds what comes before: 6 lines.',
 		],
 		[
-			result({ lines: 20002 }),
-			no_byte,
+			{ size: 38, bytes_taken: 22, lines: 6 },
+			byte_only(ctrl_z),
+			'The report ends early: the log has a Ctrl-Z, which ends a DOS text file, so the 16 bytes after it ' +
+				'were not read. The report holds what comes before: 6 lines.',
+		],
+		[
+			{ bytes_taken: 40 },
+			unreadable,
+			'The report ends early: the log has an empty line or a Ctrl-Z, so the 60 bytes after it were not read. ' +
+				'The report holds what comes before: 7 lines.',
+		],
+		[
+			{ lines: 20002 },
+			unreadable,
 			'The report is complete: 20,002 lines. Only its first 20,000 lines and its totals line are shown here ' +
 				'and printed; the saved file holds them all.',
 		],
-		[result({ lines: 20001 }), no_byte, 'The report is complete: 20,001 lines.'],
+		[{ lines: 20001 }, unreadable, 'The report is complete: 20,001 lines.'],
 	];
-	for (const [run, read_byte, message] of cases) {
-		assert.equal(await complete_message(run, 20000, read_byte), message);
-		const view = await result_view(run, 20000, read_byte);
+	for (const [changes, log, message] of cases) {
+		const run = result(changes);
+		assert.equal(await complete_message(run, 20000, log), message);
+		const view = await result_view(run, 20000, log);
 		assert.equal(view.message, message);
 		assert.equal(view.failed, false, message);
+		assert.equal(view.warning, run.size > run.bytes_taken, message);
 		assert.equal(view.print, true, message);
 		assert.equal(view.save, true, message);
 	}
@@ -372,7 +401,7 @@ test('what the page says of a report, and what it offers', async () => {
 test('what the page says where there is no whole report', async () => {
 	/** @type {[object, string, boolean][]} */
 	const cases = [
-		[{ status: 1, text: '', report_bytes: 0 }, 'No report: the program was given no log name.', false],
+		[{ status: 1, text: '', report_bytes: 0 }, 'No report: no log was named.', false],
 		[{ status: 255, read_failed: true, text: '', report_bytes: 0 }, 'No report: the file could not be read.', false],
 		[
 			{ status: 255, read_failed: true },
@@ -395,30 +424,49 @@ test('what the page says where there is no whole report', async () => {
 	for (const [changes, message, print] of cases) {
 		const run = result(changes);
 		assert.equal(no_report_message(run), message);
-		const view = await result_view(run, 20000, no_byte);
+		const view = await result_view(run, 20000, readable('x'.repeat(100)));
 		assert.equal(view.message, message);
 		assert.equal(view.failed, true, message);
+		assert.equal(view.warning, false, message);
 		assert.equal(view.print, print, message);
 		assert.equal(view.save, print, message);
 	}
 });
 
+test('a log saved with a byte-order mark is said to have one, and how to save it without', async () => {
+	const bom =
+		'No report: the file starts with a byte-order mark (the bytes EF BB BF, which some editors put at the start ' +
+		'of a file they save as UTF-8), so its first line does not start with H. Save the log again without one ' +
+		'(as "UTF-8" without "BOM", or as ANSI or plain text), then choose it again.';
+	const not_a_log =
+		'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).';
+	const run = result({ status: 255, text: '', report_bytes: 0 });
+	for (const [log, message] of [
+		[readable('\xef\xbb\xbfH Run 3\r\nT  1 0000 0100\r\n'), bom],
+		[readable('\xef\xbb\xbf'), bom],
+		[readable('\xef\xbbH'), not_a_log],
+		[readable('H\xef\xbb\xbf'), not_a_log],
+		[unreadable, not_a_log],
+	])
+		assert.equal((await result_view(run, 20000, log)).message, message);
+});
+
 test('the text shown: a long whole report ends in its totals line, a cut one does not', async () => {
 	const text = 'row\n'.repeat(20000);
-	const whole = await result_view(result({ text, lines: 20005 }), 20000, no_byte);
+	const whole = await result_view(result({ text, lines: 20005 }), 20000, unreadable);
 	assert.equal(whole.text, text + '[4 lines are left out here; the saved file holds them all.]\ntotals\n');
-	const one_left = await result_view(result({ text, lines: 20002 }), 20000, no_byte);
+	const one_left = await result_view(result({ text, lines: 20002 }), 20000, unreadable);
 	assert.equal(one_left.text, text + '[1 line is left out here; the saved file holds them all.]\ntotals\n');
-	const all_but_totals = await result_view(result({ text, lines: 20001 }), 20000, no_byte);
+	const all_but_totals = await result_view(result({ text, lines: 20001 }), 20000, unreadable);
 	assert.equal(all_but_totals.text, text + 'totals\n');
 	// A log that could not be read to its end: its last line is a row, not
 	// its totals.
 	const cut = await result_view(
 		result({ status: 255, read_failed: true, text, lines: 25000, last_line: 'a row' }),
 		20000,
-		no_byte,
+		unreadable,
 	);
 	assert.equal(cut.text, text);
 	assert.equal(cut.columns, 81);
-	assert.equal((await result_view(result({ text: 'x'.repeat(90) + '\n' }), 20000, no_byte)).columns, 90);
+	assert.equal((await result_view(result({ text: 'x'.repeat(90) + '\n' }), 20000, unreadable)).columns, 90);
 });

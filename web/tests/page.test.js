@@ -111,7 +111,7 @@ async function hold_to_linux(page, logs) {
 				assert.ok(Buffer.from(got.saved, 'base64').equals(want.report), `${where}: the saved report differs`);
 				assert.equal(got.text, shown_text(printed_text(want.report)), `${where}: the report's text differs`);
 			}
-			if (want.status === 0) assert.match(got.status, /^The report is complete/, where);
+			if (want.status === 0) assert.match(got.status, /^The report (is complete|ends early)/, where);
 			else if (want.report.length === 0)
 				assert.match(got.status, /^No report: (this is not a timing log|the file is empty)/, where);
 			else assert.fail(`${where}: Linux failed after printing, which no log on the disk makes it do`);
@@ -507,7 +507,7 @@ test('the edges of what the page keeps, shows and says', async () => {
 		const where = cases[i].name;
 		assert.ok(Buffer.from(shown[i].saved, 'base64').equals(want.report), `${where}: the saved report differs`);
 		assert.equal(shown[i].text, shown_text(printed_text(want.report)), `${where}: the report's text differs`);
-		assert.match(shown[i].status, /^The report is complete/, where);
+		assert.match(shown[i].status, /^The report (is complete|ends early)/, where);
 	}
 	const status = Object.fromEntries(cases.map((c, i) => [c.name, shown[i].status]));
 	assert.equal(status['lines-20000.exp'], 'The report is complete: 20,000 lines.');
@@ -517,19 +517,23 @@ test('the edges of what the page keeps, shows and says', async () => {
 		/^The report is complete: 20,002 lines\. Only its first 20,000 lines and its totals line/,
 	);
 	assert.match(shown[5].text, /\n\[1 line is left out here; the saved file holds them all\.\]\n {3}0-+/);
+	assert.deepEqual(
+		cases.filter((_, i) => shown[i].warning).map((c) => c.name),
+		['empty-line.exp', 'ctrl-z.exp'],
+	);
 	assert.equal(
 		status['no-tests.exp'],
 		'The report is complete: 5 lines. The log holds no test records, so the report has no rows.',
 	);
 	assert.equal(
 		status['empty-line.exp'],
-		'The report is complete: 6 lines. The program stopped at its first empty line, ' +
-			'after 23 bytes: the other 16 bytes of the file were not read.',
+		'The report ends early: at line 3 the log has an empty line, which ends a log, so the 16 bytes after it ' +
+			'were not read. The report holds what comes before: 6 lines.',
 	);
 	assert.equal(
 		status['ctrl-z.exp'],
-		'The report is complete: 6 lines. The program stopped at a Ctrl-Z, which ends a DOS ' +
-			'text file, after 22 bytes: the other 16 bytes of the file were not read.',
+		'The report ends early: at line 3 the log has a Ctrl-Z, which ends a DOS text file, so the 16 bytes ' +
+			'after it were not read. The report holds what comes before: 6 lines.',
 	);
 	assert.equal(
 		await page
