@@ -29,6 +29,7 @@ const worker_url = URL.createObjectURL(
 const reports = by_id('reports');
 const print_all = /** @type {HTMLButtonElement} */ (by_id('print'));
 const chooser = /** @type {HTMLInputElement} */ (by_id('log'));
+const choose_button = by_id('choose');
 
 /**
  * A log's section and its run.
@@ -216,7 +217,7 @@ function remove_job(job) {
 	done_with(job);
 	if (had_focus) {
 		const control = near && /** @type {HTMLElement | null} */ (near.querySelector('button:not([hidden])'));
-		(control || chooser).focus();
+		(control || choose_button).focus();
 	}
 }
 
@@ -455,6 +456,9 @@ function add_logs(files) {
 	for (const file of files || []) add_log(file);
 }
 
+// The page's own button opens the browser's choice of files, so that the
+// control is in the page's font and says nothing of the last choice.
+choose_button.addEventListener('click', () => chooser.click());
 chooser.addEventListener('change', () => {
 	add_logs(chooser.files);
 	chooser.value = '';

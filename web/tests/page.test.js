@@ -261,7 +261,7 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 	const page = await open_page();
 	const sample = path.resolve(__dirname, '../../examples/run3.exp');
 	await choose(page, [sample]);
-	assert.equal(await page.evaluate(() => document.querySelector('label[for=log]')?.textContent), 'Timing logs');
+
 	assert.equal(await page.locator('pre.report').getAttribute('aria-label'), 'Report of run3.exp');
 	const reached = [];
 	for (let i = 0; i < 6; i++) {
@@ -273,12 +273,26 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 			}),
 		);
 	}
-	assert.deepEqual(reached, ['log', 'print', 'save', 'print-one', 'remove', 'report']);
+	assert.deepEqual(reached, ['choose', 'print', 'save', 'print-one', 'remove', 'report']);
 	// The focused control shows it.
 	const outline = await page.evaluate(
 		() => getComputedStyle(/** @type {HTMLElement} */ (document.activeElement)).outlineStyle,
 	);
 	assert.notEqual(outline, 'none');
+
+	// One control chooses logs, the page's own button, which opens the
+	// browser's choice of files and says nothing of the last choice.
+	const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#choose')]);
+	assert.equal(chooser.isMultiple(), true);
+	await chooser.setFiles([sample]);
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2);
+	assert.equal(await page.locator('#choose').textContent(), 'Choose timing logs\u2026');
+	const input = await page.locator('#log').boundingBox();
+	assert.ok(input && input.width <= 1 && input.height <= 1, "the browser's own input is out of sight");
+	const font = (selector) =>
+		page.locator(selector).evaluate((e) => getComputedStyle(e).fontFamily + ' ' + getComputedStyle(e).fontSize);
+	assert.equal(await font('#choose'), await font('#print'));
+	await page.locator('section.log .remove').nth(1).click();
 
 	// Where the focus goes: a running log cancelled from the keyboard, then
 	// a waiting one removed, the last one removed, and the only one left.
@@ -307,7 +321,7 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 		await page.locator('section.log .remove').first().focus();
 		await page.keyboard.press('Enter');
 	}
-	assert.equal(await focused(), 'log of -1');
+	assert.equal(await focused(), 'choose of -1');
 
 	// The same log twice, and one that is not a log: axe-core, best
 	// practices included, finds nothing.
