@@ -280,7 +280,8 @@ async function show_result(job, result) {
 	if (!job.section.isConnected || job.section.dataset.state !== 'running') return;
 	if (view.text !== '') {
 		job.report.textContent = view.text;
-		job.report.style.setProperty('--columns', String(view.columns));
+		// The report's widest line sets the print's pitch, for its heading too.
+		job.section.style.setProperty('--columns', String(view.columns));
 		job.section.classList.remove('empty');
 	}
 	job.print.hidden = !view.print;

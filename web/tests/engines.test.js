@@ -71,9 +71,11 @@ function print_logs() {
 		'long.exp': Buffer.from(log),
 		'wide.exp': Buffer.from('H ' + 'W'.repeat(77) + '\r\nT -9 9999 -999\r\n'),
 	};
-	const reports = ['run3.exp', 'long.exp', 'wide.exp'].map((name) =>
-		words(printed_text(linux_report(named[name]).report)),
-	);
+	// Each report's first sheet names its log, then its lines.
+	const reports = ['run3.exp', 'long.exp', 'wide.exp'].map((name) => [
+		name,
+		...words(printed_text(linux_report(named[name]).report)),
+	]);
 	return { paths: files(named), reports };
 }
 

@@ -392,8 +392,13 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 		{ name: 'long.exp', mimeType: 'text/plain', buffer: long_log },
 		{ name: 'wide.exp', mimeType: 'text/plain', buffer: wide },
 	]);
-	const reports = [sample, long_log, wide].map((bytes) => words(printed_text(linux_report(bytes).report)));
-	assert.equal(reports[1].length, 306);
+	// Each report's first sheet names its log, then its lines.
+	const reports = [
+		['run3.exp', sample],
+		['long.exp', long_log],
+		['wide.exp', wide],
+	].map(([name, bytes]) => [name, ...words(printed_text(linux_report(bytes).report))]);
+	assert.equal(reports[1].length, 307);
 	// 6 lines to the inch on the page less 12 mm at each edge.
 	/** @type {['A4' | 'Letter', number][]} */
 	const sheets = [
@@ -405,7 +410,7 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 		await page.pdf({ path: pdf, format });
 		const per_sheet = Math.floor(((height_mm - 24) / 25.4) * 6);
 		const pages = pdf_pages(pdf);
-		const want_sheets = [1, Math.ceil(306 / per_sheet), 1];
+		const want_sheets = [1, Math.ceil(307 / per_sheet), 1];
 		assert.equal(pages.length, want_sheets[0] + want_sheets[1] + want_sheets[2], `${format}: sheets`);
 		let at = 0;
 		for (let r = 0; r < reports.length; r++) {
