@@ -2,7 +2,8 @@
 // words of its status, the text it shows and prints, which of its buttons
 // it offers, and the name its report is saved under.
 'use strict';
-/* exported count, shown_name, report_name, no_report_message, complete_message, shown_report, result_view */
+/* exported count, shown_name, report_name, may_be_a_log, no_report_message, complete_message, shown_report,
+	result_view */
 
 /**
  * What the worker sends back when a run has ended.
@@ -68,6 +69,18 @@ function report_name(log_name) {
 		else tail--;
 	}
 	return fitted() + '.prn';
+}
+
+/**
+ * Whether bytes, the first of a file, may start a timing log, as the
+ * program reads it: its first byte but carriage returns, which it drops,
+ * must be the H of a header record. Where they hold nothing else, only
+ * more of the file tells.
+ * @param {Uint8Array} bytes
+ */
+function may_be_a_log(bytes) {
+	const first = bytes.find((b) => b !== 13);
+	return first === undefined || first === 0x48;
 }
 
 /**

@@ -3,7 +3,7 @@
 // answering while a long log is read. It runs after messages.js, which
 // says what a finished run shows.
 'use strict';
-/* global shown_name, report_name, result_view */
+/* global shown_name, report_name, may_be_a_log, result_view */
 
 // As many lines of a report as the page shows and prints; a longer report
 // is whole in the saved file.
@@ -319,6 +319,19 @@ function start_worker(job, then, limit = keep_limit, bytes = null) {
 		stop_worker(job);
 		// Each wait for the page's own read may end after the run was
 		// cancelled or removed.
+		// A file that cannot start a log has no report, whatever its size:
+		// the page says so at once, without reading the rest of it.
+		try {
+			const first = new Uint8Array(await job.file.slice(0, 4096).arrayBuffer());
+			if (job.run !== run) return;
+			if (!may_be_a_log(first)) {
+				then({ ...data, read_failed: false, refused: false, text: '', report: null, report_bytes: 0 });
+				return;
+			}
+		} catch {
+			// The whole read below says what it can.
+		}
+		if (job.run !== run) return;
 		let whole;
 		try {
 			whole = await job.file.arrayBuffer();

@@ -162,6 +162,13 @@ for (const engine of engines) {
 					refused.status,
 					/^No report: this browser would not read the whole file \(\w+\)\. Another browser/,
 				);
+				// A file of 2 GiB of zeros, sparse too, which the page says is
+				// no log from its first bytes, without reading the rest.
+				const [zeros] = files({ 'zeros.exp': Buffer.alloc(0) });
+				fs.truncateSync(zeros, 2 * 2 ** 30);
+				const [not_a_log] = await choose(browser, [zeros]);
+				fs.rmSync(zeros);
+				assert.match(not_a_log.status, /^No report: this is not a timing log/);
 			}
 
 			// The sample's report, as its user sees it.

@@ -18,9 +18,9 @@ const { reading, read_from_bytes, read_from_slices, read_from_stream } = load_sc
 	[path.join(page, 'reading.js')],
 	['reading', 'read_from_bytes', 'read_from_slices', 'read_from_stream'],
 );
-const { shown_name, report_name, no_report_message, complete_message, result_view } = load_scripts(
+const { shown_name, report_name, may_be_a_log, no_report_message, complete_message, result_view } = load_scripts(
 	[path.join(page, 'messages.js')],
-	['shown_name', 'report_name', 'no_report_message', 'complete_message', 'result_view'],
+	['shown_name', 'report_name', 'may_be_a_log', 'no_report_message', 'complete_message', 'result_view'],
 	{ TextEncoder },
 );
 
@@ -431,6 +431,26 @@ test('what the page says where there is no whole report', async () => {
 		assert.equal(view.print, print, message);
 		assert.equal(view.save, print, message);
 	}
+});
+
+test('the first bytes that may start a log, and those that cannot', () => {
+	/** @type {[string, boolean][]} */
+	const cases = [
+		['H Run 3\r\n', true],
+		['\r\r\rH', true],
+		['H', true],
+		['', true],
+		['\r\r', true],
+		['\0\0\0\0', false],
+		['T  1 0000 0100\r\n', false],
+		['\r\nH', false],
+		['\nH', false],
+		['\x1aH', false],
+		['h lower case', false],
+		['\xef\xbb\xbfH', false],
+	];
+	for (const [bytes, may] of cases)
+		assert.equal(may_be_a_log(new Uint8Array(Buffer.from(bytes, 'latin1'))), may, JSON.stringify(bytes));
 });
 
 test('a log saved with a byte-order mark is said to have one, and how to save it without', async () => {

@@ -778,6 +778,35 @@ function refuse_in_workers_and_read_slowly(page) {
 	});
 }
 
+test('a file that cannot start a log is said so before the page reads it whole', async () => {
+	const page = await open_page();
+	await refuse_in_workers_and_read_slowly(page);
+	// The most that any read of the page's took at once.
+	await page.evaluate(() => {
+		window.largest_read = 0;
+		const read = Blob.prototype.arrayBuffer;
+		Blob.prototype.arrayBuffer = function () {
+			window.largest_read = Math.max(window.largest_read, this.size);
+			return read.call(this);
+		};
+	});
+	const zeros = path.join(scratch, 'zeros.exp');
+	fs.writeFileSync(zeros, Buffer.alloc(20 << 20));
+	const [shown] = await sections(page, await choose(page, [zeros]));
+	fs.rmSync(zeros);
+	assert.equal(
+		shown.status,
+		'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).',
+	);
+	assert.ok((await page.evaluate(() => window.largest_read)) <= 4096);
+	// A log is still read whole, and gets its report.
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const [log] = await sections(page, await choose(page, [sample]));
+	assert.equal(log.text, printed_text(linux_report(fs.readFileSync(sample)).report));
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
 test('Cancel and Remove hold while the page reads a file that its worker may not', async () => {
 	const page = await open_page();
 	await count_workers(page);
