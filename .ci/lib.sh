@@ -20,6 +20,14 @@ fail() {
 	exit 1
 }
 
+# readme_command PATTERN: the first command of the README's sh blocks
+# that matches the extended regular expression PATTERN, as written there.
+readme_command() {
+	sed -n '/^```sh$/,/^```$/p' README.md | grep -m1 -E "$1"
+}
+# The README's own command that builds the program and runs its tests.
+readme_test='^cmake .*ctest'
+
 # The builds that steps share, each made (or brought up to date) by the
 # first step of a run that needs it.
 configure() {

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# bench/dos.sh [OTHER.EXE]: times the DOS build in DOSBox at a fixed
-# cycle count, on the core that emulates one instruction at a time, so
-# that its emulated time counts what it runs, on logs of 1 and 5 MB. With
-# OTHER.EXE (another build of TOLVANER.EXE) the two alternate and each
-# pair gives a ratio, this build's time over the other's; every figure is
-# the minimum, median and maximum of the runs (RUNS, default 5). It needs
+# bench/dos.sh OTHER.EXE: times the DOS build in DOSBox against OTHER.EXE,
+# another build of TOLVANER.EXE, at a fixed cycle count, on the core that
+# emulates one instruction at a time, so that emulated time counts what
+# each runs, on logs of 1 and 5 MB. The two alternate and each pair gives
+# a ratio, this build's time over the other's; every figure is the
+# minimum, median and maximum of the runs (RUNS, default 5). It needs
 # DOSBox and the DOS toolchain (clang++ and GNU ld), and builds in
 # build-bench/dos, its logs kept in build-bench/bench-data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v dosbox >/dev/null || { echo "bench/dos.sh needs dosbox" >&2; exit 1; }
-other=${1:+$(realpath "$1")}
+[ -f "${1:-}" ] || { echo "usage: bench/dos.sh OTHER.EXE, another build of TOLVANER.EXE to time against" >&2; exit 2; }
+other=$(realpath "$1")
 runs=${RUNS:-5}
 build=build-bench
 data=$build/bench-data
@@ -37,23 +38,12 @@ run() {
 	cmp -s "$data/dos/OUT.PRN" <("$build/tolvaner" "$data/dos/LOG$2.EXP") || { echo "$1: wrong report" >&2; exit 1; }
 }
 
-echo "TOLVANER.EXE: $(stat -c %s "$exe") bytes${other:+; the other: $(stat -c %s "$other") bytes}"
-echo "$runs runs each at cycles=$TOLVANER_DOSBOX_CYCLES; min, median, max, in s"
+echo "TOLVANER.EXE: $(stat -c %s "$exe") bytes; the other: $(stat -c %s "$other") bytes"
+echo "$runs runs each at cycles=$TOLVANER_DOSBOX_CYCLES; each figure is min, median, max."
+printf '%-36s %-26s | %-26s | %s\n' "" "this build" "the other" "ratio"
+this_build() { run "$exe" "$size"; }
+other_build() { run "$other" "$size"; }
 for size in 1 5; do
-	: >"$data/dos/this.times"
-	: >"$data/dos/other.times"
-	: >"$data/dos/ratios.times"
-	for ((i = 0; i < runs; i++)); do
-		a=$(nanoseconds run "$exe" "$size")
-		echo "$a" | awk '{ printf "%.3f\n", $1 / 1e9 }' >>"$data/dos/this.times"
-		if [ -n "$other" ]; then
-			b=$(nanoseconds run "$other" "$size")
-			echo "$b" | awk '{ printf "%.3f\n", $1 / 1e9 }' >>"$data/dos/other.times"
-			awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f\n", a / b }' >>"$data/dos/ratios.times"
-		fi
-	done
-	line="$size MB log: this build $(spread <"$data/dos/this.times")"
-	[ -z "$other" ] || line+="; the other $(spread <"$data/dos/other.times"); ratio $(spread <"$data/dos/ratios.times")"
-	echo "$line"
+	measure_pair "$size MB log" this_build other_build 1000000000 s
 done
-rm -f "$data/dos/OUT.PRN" "$data/dos"/*.times
+rm -f "$data/dos/OUT.PRN" "$data"/*.times

@@ -117,12 +117,11 @@ TEST(ReadLine, ZeroByteCountsAsStored)
 // does the line end of a line that fills the buffer there.
 TEST(ReadLine, LinesAcrossBlockEnds)
 {
-	const size_t block_size = log_block_size;
 	for (const char *line_end : {"\n", "\r\n"}) {
 		std::string bytes;
-		while (bytes.size() + 72 <= block_size - 79)
+		while (bytes.size() + 72 <= log_block_size - 79)
 			bytes += chars(71, static_cast<char>('a' + bytes.size() % 26)) + "\n";
-		bytes += chars(block_size - 79 - bytes.size() - 1, 'q') + "\n";
+		bytes += chars(log_block_size - 79 - bytes.size() - 1, 'q') + "\n";
 		size_t before = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 		bytes += chars(79, 'z') + line_end + "ab\n";
 

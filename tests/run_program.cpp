@@ -22,15 +22,21 @@ static std::string program()
 	return set != nullptr && *set != '\0' ? set : TOLVANER_BUILT_PROGRAM;
 }
 
-bool under_launcher()
+// What runs the program, TOLVANER_LAUNCHER; empty when nothing does.
+static const char *launcher()
 {
 	const char *set = getenv("TOLVANER_LAUNCHER");
-	return set != nullptr && *set != '\0';
+	return set != nullptr ? set : "";
+}
+
+bool under_launcher()
+{
+	return *launcher() != '\0';
 }
 
 bool under_dosbox()
 {
-	return under_launcher() && fs::path(getenv("TOLVANER_LAUNCHER")).filename() == "run-in-dosbox";
+	return under_launcher() && fs::path(launcher()).filename() == "run-in-dosbox";
 }
 
 // Every log the cases lay out is also a seed for the fuzz target, kept in
@@ -121,7 +127,7 @@ Outcome run_program(const Files &files, const std::vector<std::string> &args, Ou
 
 	std::vector<std::string> words;
 	if (under_launcher())
-		words.emplace_back(getenv("TOLVANER_LAUNCHER"));
+		words.emplace_back(launcher());
 	words.push_back(program());
 	words.insert(words.end(), args.begin(), args.end());
 	std::vector<char *> argv;

@@ -12,7 +12,7 @@ for program in /usr/local/bin/* /usr/bin/* /bin/*; do
 done
 # The README's test command, in a folder of its own, where the configure
 # skips the system's own folders.
-test=$(sed -n '/^```sh$/,/^```$/p' README.md | grep -m1 -E '^cmake .*ctest')
+test=$(readme_command "$readme_test") || fail "the README has lost its test command"
 dir=$ci/no-llvm
 ignored="/usr/local/bin;/usr/bin;/bin;/usr/local/sbin;/usr/sbin;/sbin"
 for word in "-B build" "--build build" "--test-dir build"; do
