@@ -116,9 +116,7 @@ function no_report_message(result, first_bytes = new Uint8Array(0)) {
 			'without one (as "UTF-8" without "BOM", or as ANSI or plain text), then choose it again.'
 		);
 	if (result.text === '')
-		return (
-			'No report: this is not a timing log. Its first line is not a header record ' + '(a line that starts with H).'
-		);
+		return 'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).';
 	return 'The report could not be made to its end (status ' + result.status + ').';
 }
 

@@ -3,7 +3,7 @@
 // answering while a long log is read. It runs after messages.js, which
 // says what a finished run shows.
 'use strict';
-/* global shown_name, report_name, may_be_a_log, result_view */
+/* global count, shown_name, report_name, may_be_a_log, result_view */
 
 // As many lines of a report as the page shows and prints; a longer report
 // is whole in the saved file.
@@ -195,9 +195,9 @@ function cancel_job(job) {
 	finish(
 		job,
 		'Cancelled after reading ' +
-			job.progress.value.toLocaleString('en') +
+			count(job.progress.value) +
 			' of ' +
-			job.file.size.toLocaleString('en') +
+			count(job.file.size) +
 			' bytes. Choose the log again for its report.',
 		true,
 	);
@@ -286,8 +286,8 @@ async function show_result(job, result) {
 	}
 	job.print.hidden = !view.print;
 	job.save.hidden = !view.save;
-	finish(job, view.message, view.failed);
 	job.section.classList.toggle('warning', view.warning);
+	finish(job, view.message, view.failed);
 }
 
 /**
@@ -318,20 +318,20 @@ function start_worker(job, then, limit = keep_limit, bytes = null) {
 		}
 		stop_worker(job);
 		// Each wait for the page's own read may end after the run was
-		// cancelled or removed.
-		// A file that cannot start a log has no report, whatever its size:
-		// the page says so at once, without reading the rest of it.
+		// cancelled or removed. A file that cannot start a log has no
+		// report, whatever its size: the page says so at once, without
+		// reading the rest of it.
+		let first = null;
 		try {
-			const first = new Uint8Array(await job.file.slice(0, 4096).arrayBuffer());
-			if (job.run !== run) return;
-			if (!may_be_a_log(first)) {
-				then({ ...data, read_failed: false, refused: false, text: '', report: null, report_bytes: 0 });
-				return;
-			}
+			first = new Uint8Array(await job.file.slice(0, 4096).arrayBuffer());
 		} catch {
 			// The whole read below says what it can.
 		}
 		if (job.run !== run) return;
+		if (first !== null && !may_be_a_log(first)) {
+			then({ ...data, read_failed: false, refused: false, text: '', report: null, report_bytes: 0 });
+			return;
+		}
 		let whole;
 		try {
 			whole = await job.file.arrayBuffer();

@@ -12,6 +12,8 @@ interface Window {
 	axe?: {
 		run(context: Document): Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }>;
 	};
+	// How many reads of a file the page made.
+	reads: number;
 	// The most bytes that one read of the page's took.
 	largest_read: number;
 	// Set only if markup in a log's name ever ran.

@@ -684,11 +684,10 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	await page.close();
 });
 
-test('a browser that will not read a file, in the worker or whole, is named as the cause', async () => {
-	const page = await open_page();
-	// As WebKit's workers do, the worker cannot read the file; and, as a
-	// browser short of memory may, the page cannot read all of it at once.
-	await page.evaluate(() => {
+// As WebKit's workers do from the disk, every worker refuses the file, and
+// the page reads it itself.
+function refuse_in_workers(page) {
+	return page.evaluate(() => {
 		window.Worker = class extends window.Worker {
 			/**
 			 * @param {any} message
@@ -708,6 +707,28 @@ test('a browser that will not read a file, in the worker or whole, is named as t
 				setTimeout(() => this.dispatchEvent(new MessageEvent('message', { data })));
 			}
 		};
+	});
+}
+
+// Each read of a file that the page makes takes a second; window.reads
+// counts them.
+function read_slowly(page) {
+	return page.evaluate(() => {
+		window.reads = 0;
+		const whole = Blob.prototype.arrayBuffer;
+		Blob.prototype.arrayBuffer = function () {
+			window.reads++;
+			return new Promise((resolve) => setTimeout(resolve, 1000)).then(() => whole.call(this));
+		};
+	});
+}
+
+test('a browser that will not read a file, in the worker or whole, is named as the cause', async () => {
+	const page = await open_page();
+	// As WebKit's workers do, the worker cannot read the file; and, as a
+	// browser short of memory may, the page cannot read all of it at once.
+	await refuse_in_workers(page);
+	await page.evaluate(() => {
 		const whole = Blob.prototype.arrayBuffer;
 		Blob.prototype.arrayBuffer = function () {
 			return this.size > 1 ? Promise.reject(new DOMException('too large', 'NotReadableError')) : whole.call(this);
@@ -754,33 +775,9 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 	await page.close();
 });
 
-// As WebKit's workers do from the disk, every worker refuses the file, and
-// the page reads it itself; here each of those reads takes a second.
-function refuse_in_workers_and_read_slowly(page) {
-	return page.evaluate(() => {
-		window.Worker = class extends window.Worker {
-			/**
-			 * @param {any} message
-			 * @param {any} [transfer]
-			 */
-			postMessage(message, transfer) {
-				if (message.bytes) return super.postMessage(message, transfer);
-				const data = { done: true, refused: true, status: 255, read_failed: true, text: '', report_bytes: 0 };
-				setTimeout(() =>
-					this.dispatchEvent(new MessageEvent('message', { data: { ...data, size: message.file.size } })),
-				);
-			}
-		};
-		const whole = Blob.prototype.arrayBuffer;
-		Blob.prototype.arrayBuffer = function () {
-			return new Promise((resolve) => setTimeout(resolve, 1000)).then(() => whole.call(this));
-		};
-	});
-}
-
 test('a file that cannot start a log is said so before the page reads it whole', async () => {
 	const page = await open_page();
-	await refuse_in_workers_and_read_slowly(page);
+	await refuse_in_workers(page);
 	// The most that any read of the page's took at once.
 	await page.evaluate(() => {
 		window.largest_read = 0;
@@ -810,20 +807,25 @@ test('a file that cannot start a log is said so before the page reads it whole',
 test('Cancel and Remove hold while the page reads a file that its worker may not', async () => {
 	const page = await open_page();
 	await count_workers(page);
-	await refuse_in_workers_and_read_slowly(page);
+	await refuse_in_workers(page);
+	await read_slowly(page);
 	const sample = path.resolve(__dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [sample, sample, sample]);
-	// The first is cancelled and the second removed while the page reads
-	// them; the third gets its report.
+	// The first is cancelled while the page reads its first bytes, and the
+	// second removed while the page reads it whole (each read a second
+	// long, from when its log starts); the third gets its report.
 	await page.waitForTimeout(300);
 	await page.locator('section.log .cancel').first().click();
-	await page.waitForTimeout(300);
+	await page.waitForTimeout(1500);
 	await page.locator('section.log .remove').nth(1).click();
 	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2, null, {
 		timeout: 30000,
 	});
 	// Longer than the reads take: nothing comes of the two after that.
 	await page.waitForTimeout(2500);
+	// The cancelled log's first bytes, the removed one's first bytes and
+	// the whole of it, and the third's: no more is read of the two.
+	assert.equal(await page.evaluate(() => window.reads), 5);
 	const shown = await sections(page, 0);
 	assert.equal(shown.length, 2);
 	assert.match(shown[0].status, /^Cancelled after reading/);
