@@ -11,6 +11,11 @@ const shown_lines = 20000;
 // A report up to this size is kept to save; a larger one is made again
 // when it is saved, so that the page never holds it all.
 const keep_limit = 1 << 24;
+// A report is shown in blocks of so many lines, each laid out only while
+// it is on the screen or near it, so that the page keeps answering while a
+// long one is shown, and a report off the screen holds little more than
+// its text.
+const block_lines = 100;
 
 /**
  * The element of id, which the page's markup holds.
@@ -269,17 +274,42 @@ function log_bytes(file) {
 }
 
 /**
+ * Puts text in report, a block of lines at a time; together they hold
+ * text as it stands.
+ * @param {HTMLElement} report
+ * @param {string} text
+ */
+function show_text(report, text) {
+	const blocks = [];
+	for (let start = 0; start < text.length;) {
+		let end = start;
+		let lines = 0;
+		while (lines < block_lines && end < text.length) {
+			const line_feed = text.indexOf('\n', end);
+			end = line_feed === -1 ? text.length : line_feed + 1;
+			lines++;
+		}
+		const block = element('span', 'lines', text.slice(start, end));
+		block.style.setProperty('--lines', String(lines));
+		blocks.push(block);
+		start = end;
+	}
+	report.replaceChildren(...blocks);
+}
+
+/**
  * @param {Job} job
  * @param {Result} result
  */
 async function show_result(job, result) {
 	stop_worker(job);
-	job.result = result;
 	const view = await result_view(result, shown_lines, log_bytes(job.file));
+	// What a Save needs of it; the text is the page's own once shown.
+	job.result = { ...result, text: '' };
 	// Removed or cancelled while the page looked at the log's last byte.
 	if (!job.section.isConnected || job.section.dataset.state !== 'running') return;
 	if (view.text !== '') {
-		job.report.textContent = view.text;
+		show_text(job.report, view.text);
 		// The report's widest line sets the print's pitch, for its heading too.
 		job.section.style.setProperty('--columns', String(view.columns));
 		job.section.classList.remove('empty');

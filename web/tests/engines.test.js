@@ -20,6 +20,10 @@ const {
 	printed_text,
 	shown_text,
 	sections_in_page,
+	watch_layout_in_page,
+	layout_in_page,
+	many_tests_log,
+	check_layout,
 	logs_to_run,
 	pdf_pages,
 	characters_per_inch,
@@ -170,6 +174,15 @@ for (const engine of engines) {
 				fs.rmSync(zeros);
 				assert.match(not_a_log.status, /^No report: this is not a timing log/);
 			}
+
+			// A long report, laid out only where it is on the screen.
+			await browser.evaluate(() => {
+				for (const section of document.querySelectorAll('section.log')) section.remove();
+			});
+			const log = many_tests_log();
+			await browser.evaluate(watch_layout_in_page);
+			await choose(browser, files({ 'long.exp': log.bytes }));
+			check_layout(await browser.evaluate(layout_in_page), log.text, engine);
 
 			// The sample's report, as its user sees it.
 			await browser.evaluate(() => {

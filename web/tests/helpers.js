@@ -157,6 +157,65 @@ async function accessibility_in_page(source) {
 	return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
+// In the page, before a long report is shown: each block of its lines
+// that the browser lays out or stops laying out, as it says.
+function watch_layout_in_page() {
+	window.laid_out = new Map();
+	document.addEventListener(
+		'contentvisibilityautostatechange',
+		(event) =>
+			window.laid_out.set(event.target, !(/** @type {ContentVisibilityAutoStateChangeEvent} */ (event).skipped)),
+		true,
+	);
+}
+
+// In the page, once the report is shown: which of its blocks of lines are
+// laid out, at the top of the page and then at the report's end, and the
+// page's height as its end is scrolled to, a block at a time.
+async function layout_in_page() {
+	const blocks = [...document.querySelectorAll('pre.report .lines')];
+	const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+	const laid_out = () => blocks.flatMap((block, i) => (window.laid_out.get(block) ? [i] : []));
+	await frame();
+	const top = laid_out();
+	const heights = new Set([document.documentElement.scrollHeight]);
+	for (const block of blocks) {
+		block.scrollIntoView();
+		await frame();
+		heights.add(document.documentElement.scrollHeight);
+	}
+	return {
+		blocks: blocks.length,
+		top,
+		end: laid_out(),
+		heights: [...heights],
+		text: blocks.map((block) => block.textContent).join(''),
+	};
+}
+
+// A log of 25,000 tests, and the text that the page shows of its report.
+function many_tests_log() {
+	let log = 'H twenty-five thousand tests\r\n';
+	for (let t = 1; t <= 25000; t++)
+		log += `T ${String(t % 100).padStart(2)} 0000 ${String((t * 37) % 9999).padStart(4, '0')}\r\n`;
+	const bytes = Buffer.from(log);
+	return { bytes, text: shown_text(printed_text(linux_report(bytes).report)) };
+}
+
+// A long report is whole on the page, to find and to print, but only the
+// blocks of it near the screen are laid out, and scrolling through it
+// moves nothing: a block not laid out takes the room of its lines.
+function check_layout(layout, want_text, where) {
+	assert.equal(layout.text, want_text, `${where}: the report's text`);
+	assert.ok(layout.blocks >= 200, `${where}: ${layout.blocks} blocks of lines`);
+	assert.ok(layout.top.includes(0) && layout.top.length <= 3, `${where}: laid out at the top: ${layout.top}`);
+	assert.ok(
+		layout.end.includes(layout.blocks - 1) && !layout.end.includes(0) && layout.end.length <= 3,
+		`${where}: laid out at the end: ${layout.end}`,
+	);
+	assert.equal(layout.heights.length, 1, `${where}: the page's heights while scrolled: ${layout.heights}`);
+}
+
 const words = (text) =>
 	text
 		.split('\n')
@@ -171,6 +230,10 @@ module.exports = {
 	printed_text,
 	shown_text,
 	sections_in_page,
+	watch_layout_in_page,
+	layout_in_page,
+	many_tests_log,
+	check_layout,
 	logs_to_run,
 	pdf_pages,
 	characters_per_inch,

@@ -16,6 +16,9 @@ interface Window {
 	reads: number;
 	// The most bytes that one read of the page's took.
 	largest_read: number;
+	// Whether each block of a report's lines is laid out, as the browser
+	// last said.
+	laid_out: Map<EventTarget | null, boolean>;
 	// Set only if markup in a log's name ever ran.
 	injected?: number;
 }

@@ -24,6 +24,10 @@ const {
 	printed_text,
 	shown_text,
 	sections_in_page,
+	watch_layout_in_page,
+	layout_in_page,
+	many_tests_log,
+	check_layout,
 	logs_to_run,
 	pdf_pages,
 	characters_per_inch,
@@ -356,17 +360,19 @@ test('a dropped log gets its report, its columns lined up, box drawing and Greek
 	assert.equal(await page.locator('pre.report').textContent(), printed_text(linux_report(log).report));
 	// Every character of every line is as wide as every other.
 	const widths = await page.evaluate(() => {
-		const text = /** @type {Text} */ (/** @type {HTMLElement} */ (document.querySelector('pre.report')).firstChild);
 		const result = [];
-		let start = 0;
-		for (const line of text.data.split('\n')) {
-			if (line.length > 0) {
-				const range = document.createRange();
-				range.setStart(text, start);
-				range.setEnd(text, start + line.length);
-				result.push(range.getBoundingClientRect().width / line.length);
+		for (const block of document.querySelectorAll('pre.report .lines')) {
+			const text = /** @type {Text} */ (block.firstChild);
+			let start = 0;
+			for (const line of text.data.split('\n')) {
+				if (line.length > 0) {
+					const range = document.createRange();
+					range.setStart(text, start);
+					range.setEnd(text, start + line.length);
+					result.push(range.getBoundingClientRect().width / line.length);
+				}
+				start += line.length + 1;
 			}
-			start += line.length + 1;
 		}
 		return result;
 	});
@@ -913,6 +919,15 @@ test("in a narrow window a report's lines do not wrap", async () => {
 	});
 	assert.equal(boxes.tops, boxes.lines, 'each line on one line of the screen');
 	assert.ok(boxes.scrolls, 'the report scrolls sideways instead');
+	await page.close();
+});
+
+test('a long report is laid out only where it is on the screen, and is whole to find and print', async () => {
+	const page = await open_page();
+	const log = many_tests_log();
+	await page.evaluate(watch_layout_in_page);
+	await choose(page, [{ name: 'long.exp', mimeType: 'text/plain', buffer: log.bytes }]);
+	check_layout(await page.evaluate(layout_in_page), log.text, 'chromium');
 	await page.close();
 });
 

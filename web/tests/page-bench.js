@@ -1,0 +1,120 @@
+// node page-bench.js PAGE ENGINE MEASURE LOG...: opens the page from disk
+// in one engine (chromium, firefox or webkit; webkit in the display that
+// xvfb-run gives), and prints one line of figures for LOG:
+//   run     chooses the logs at once and waits for every report: the
+//           seconds that took, and the browser's memory idle, at its peak
+//           and a few seconds after, the reports shown;
+//   answer  chooses one log and has a 10 ms timer tick from then until its
+//           report is shown and a second after: the longest wait between
+//           two ticks, the page's longest moment of not answering.
+// The memory is the sum of the proportional resident sets of the
+// browser's processes, every one that this process started, read from
+// /proc ten times a second. For the bench; Linux only.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const { launch_chromium } = require('./browser.js');
+const { open_firefox, open_webkit } = require('./engines.js');
+
+// The memory of all of root's descendants, each one's proportional share
+// of what it has resident, so that the pages they share count once.
+function descendants_kib(root) {
+	const parent = new Map();
+	for (const entry of fs.readdirSync('/proc')) {
+		if (!/^\d+$/.test(entry)) continue;
+		try {
+			const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+			parent.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+		} catch {
+			// The process has ended.
+		}
+	}
+	let kib = 0;
+	for (const pid of parent.keys()) {
+		if (pid === root) continue;
+		let p = pid;
+		while (p > 1 && p !== root) p = parent.get(p) ?? 0;
+		if (p !== root) continue;
+		try {
+			const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+			kib += Number((/^Pss:\s+(\d+)/m.exec(rollup) || [0, 0])[1]);
+		} catch {
+			// The process has ended.
+		}
+	}
+	return kib;
+}
+
+async function open(engine) {
+	if (engine === 'firefox') return open_firefox();
+	if (engine === 'webkit') return open_webkit();
+	const browser = await launch_chromium();
+	const page = await browser.newPage({ viewport: { width: 1100, height: 800 } });
+	return {
+		open: (url) => page.goto(url),
+		choose: (paths) => page.setInputFiles('#log', paths),
+		evaluate: (fn, argument) => page.evaluate(fn, argument),
+		close: () => browser.close(),
+	};
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const mib = (kib) => Math.round(kib / 1024);
+
+async function all_done(browser, count) {
+	while (
+		!(await browser.evaluate((n) => document.querySelectorAll('section.log[data-state="done"]').length === n, count))
+	)
+		await pause(20);
+}
+
+async function run(browser, logs) {
+	const root = process.pid;
+	await pause(1000);
+	const before = descendants_kib(root);
+	let peak = before;
+	const sampler = setInterval(() => {
+		peak = Math.max(peak, descendants_kib(root));
+	}, 100);
+	const start = Date.now();
+	await browser.choose(logs);
+	await all_done(browser, logs.length);
+	const seconds = (Date.now() - start) / 1000;
+	await pause(3000);
+	clearInterval(sampler);
+	const after = descendants_kib(root);
+	return (
+		`${seconds.toFixed(1)} s; memory ${mib(before)} MiB idle, peak +${mib(peak - before)} MiB, ` +
+		`after +${mib(after - before)} MiB`
+	);
+}
+
+async function answer(browser, logs) {
+	await browser.evaluate(() => {
+		window.longest_wait = 0;
+		let last = performance.now();
+		setInterval(() => {
+			const now = performance.now();
+			window.longest_wait = Math.max(window.longest_wait, now - last);
+			last = now;
+		}, 10);
+	});
+	await browser.choose(logs);
+	await all_done(browser, logs.length);
+	await pause(1000);
+	const wait = await browser.evaluate(() => window.longest_wait);
+	return `longest wait of a 10 ms timer ${Math.round(wait)} ms`;
+}
+
+(async () => {
+	const [page_file, engine, measure, ...logs] = process.argv.slice(2);
+	const browser = await open(engine);
+	try {
+		await browser.open('file://' + path.resolve(page_file));
+		const figures = measure === 'answer' ? await answer(browser, logs) : await run(browser, logs);
+		const mb = logs.reduce((sum, log) => sum + fs.statSync(log).size, 0) / 1e6;
+		console.log(`${engine} ${measure} ${logs.length} log(s), ${mb.toFixed(1)} MB: ${figures}`);
+	} finally {
+		await browser.close();
+	}
+})();
