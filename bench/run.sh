@@ -116,20 +116,32 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "tolvaner" "ratio"
 	measure_pair "200 MB log, report into tmpfs" module_to_tmpfs report_to_tmpfs 1000000000 s
 	rm -f "$shm/out.prn"
-	# The page's time against the program's on the same log (the median of
-	# the program's runs above on the 200 MB one), and its memory.
-	for engine in chromium firefox; do
-		browser=$engine
-		[ "$engine" = firefox ] && browser=firefox-esr
-		if ! command -v "$browser" >/dev/null || [ ! -d web/node_modules/puppeteer-core ]; then
-			echo "the page in $engine: skipped (needs $browser and, in web/, npm ci)"
+	# The page from disk in each engine: its time on a 50 and a 200 MB log
+	# beside the program's, and the browser's memory over idle; then 20 logs
+	# of 50 MB at once, and the longest wait of a 10 ms timer while a report
+	# of 25,000 tests is shown.
+	mkdir -p "$data/twenty"
+	for n in $(seq -w 1 20); do ln -f "$data/log50.exp" "$data/twenty/log$n.exp"; done
+	awk 'BEGIN { printf "H twenty-five thousand tests\r\n"
+		for (t = 1; t <= 25000; t++) printf "T %2d 0000 %04d\r\n", t % 100, (t * 37) % 9999 }' >"$data/tests25000.exp"
+	for engine in chromium firefox webkit; do
+		case $engine in
+		chromium) needs=chromium launch= ;;
+		firefox) needs=firefox-esr launch= ;;
+		webkit) needs=WebKitWebDriver launch="xvfb-run -a" ;;
+		esac
+		if ! command -v "$needs" >/dev/null || [ ! -d web/node_modules/puppeteer-core ] ||
+			{ [ -n "$launch" ] && ! command -v xvfb-run >/dev/null; }; then
+			echo "the page in $engine: skipped (needs $needs${launch:+ and xvfb-run} and, in web/, npm ci)"
 			continue
 		fi
+		page_bench() { $launch node web/tests/page-bench.js "$build/web/tolvaner.html" "$engine" "$@"; }
 		for size in 50 200; do
 			native=$( { /usr/bin/time -f %e "$build/tolvaner" "$data/log$size" >"$shm/out.prn"; } 2>&1)
-			node web/tests/page-memory.js "$build/web/tolvaner.html" \
-				"$data/log$size.exp" "$engine" "$native"
+			echo "$(page_bench run "$data/log$size.exp") (the program: $native s)"
 		done
+		page_bench run "$data"/twenty/*.exp
+		page_bench answer "$data/tests25000.exp"
 	done
 	rm -f "$shm/out.prn"
 else

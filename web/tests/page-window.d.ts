@@ -6,6 +6,8 @@ interface Window {
 	caught_names: string[];
 	// A timer's count, to see that the page keeps answering.
 	ticks: number;
+	// The longest wait between two of a timer's ticks, in milliseconds.
+	longest_wait: number;
 	// The page's workers alive now, the most at once, and all it started.
 	workers: { live: number; most: number; started: number };
 	// axe-core, once accessibility_in_page has put it in the page.
