@@ -7,7 +7,7 @@ const globals = require('globals');
 
 // The scripts that run in the browser share one global scope with the
 // others of their page or worker, in the order the page joins them.
-const worker = ['runtime.js', 'page/report.js', 'page/reading.js', 'page/worker.js'];
+const worker = ['runtime.js', 'page/report.js', 'page/reading.js', 'page/saving.js', 'page/worker.js'];
 const page = ['page/messages.js', 'page/page.js'];
 
 module.exports = [

@@ -89,6 +89,7 @@ function may_be_a_log(bytes) {
  * @typedef {object} LogBytes
  * @property {(start: number, end: number) => Promise<Uint8Array>} bytes the log's bytes from start to end
  * @property {(end: number) => Promise<number>} line_feeds how many line feeds the log holds before offset end
+ * @property {() => Promise<boolean>} readable whether the file can be read, which a folder chosen as a log cannot
  */
 
 // The bytes with which a text editor may start a file it saves as UTF-8.
@@ -96,17 +97,25 @@ const byte_order_mark = [0xef, 0xbb, 0xbf];
 
 /**
  * What the status says when there is no report, or not a whole one;
- * first_bytes are the log's first bytes, as many as the page could read.
+ * first_bytes are the log's first bytes, as many as the page could read;
+ * unreadable, whether a file of no bytes could not be read, as a folder
+ * cannot, where a browser lets one be chosen.
  * @param {Result} result
  * @param {Uint8Array} [first_bytes]
+ * @param {boolean} [unreadable]
  */
-function no_report_message(result, first_bytes = new Uint8Array(0)) {
+function no_report_message(result, first_bytes = new Uint8Array(0), unreadable = false) {
 	if (result.status === 1) return 'No report: no log was named.';
 	if (result.read_failed && result.text === '') return 'No report: the file could not be read.';
 	if (result.read_failed)
 		return (
 			'The file could not be read to its end. These are the rows read before that; ' +
 			'the totals line is left out, since its totals would be wrong.'
+		);
+	if (result.size === 0 && unreadable)
+		return (
+			'No report: this is a folder, or a file that is no longer where it was chosen. A folder is not a log: ' +
+			'choose the logs in it.'
 		);
 	if (result.size === 0) return 'No report: the file is empty, and a timing log starts with a header record.';
 	if (result.text === '' && byte_order_mark.every((b, i) => first_bytes[i] === b))
@@ -229,7 +238,8 @@ async function result_view(result, shown_lines, log) {
 				// Without them the page says what it says of any other file.
 			}
 		}
-		message = no_report_message(result, first_bytes);
+		const unreadable = result.size === 0 && result.status !== 1 && !(await log.readable());
+		message = no_report_message(result, first_bytes, unreadable);
 	} else {
 		message = await complete_message(result, shown_lines, log);
 	}

@@ -51,13 +51,15 @@ const choose_button = by_id('choose');
  * @property {Worker | null} worker
  * @property {Result | null} result
  * @property {object | null} run the run that is wanted, worker and page's read alike: null once it is not
- * @property {Saving | null} saving a Save that makes the report again
+ * @property {string} message what the section said when its run finished, which a Save adds to
+ * @property {Saving | null} saving a Save that is under way
  */
 /**
- * A Save that makes the report again: its run, and the status it leaves.
+ * A Save under way: the run that makes the report again, where it is
+ * made again, and what stops the writing of a file that the user chose.
  * @typedef {object} Saving
- * @property {Job} job
- * @property {string} status
+ * @property {Job | null} job
+ * @property {AbortController} stop
  */
 
 /** @type {Job[]} */
@@ -121,6 +123,7 @@ function add_log(file) {
 		worker: null,
 		result: null,
 		run: null,
+		message: '',
 		saving: null,
 		cancel: button('cancel', 'Cancel', () => cancel_job(job)),
 		save: button('save', 'Save ' + report_name(file.name), () => save_report(job)),
@@ -166,19 +169,30 @@ function abandon(job) {
 	stop_worker(job);
 }
 
-// A Save that makes the report again is stopped, and saves nothing.
+// A Save under way is stopped, and leaves no file, or the chosen file as
+// it was.
 /**
  * @param {Job} job
- * @param {string} status
+ * @param {string} outcome
  */
-function stop_saving(job, status) {
+function stop_saving(job, outcome) {
 	if (job.saving === null) return;
-	abandon(job.saving.job);
-	job.status.textContent = job.saving.status + status;
+	job.saving.stop.abort();
+	if (job.saving.job !== null) abandon(job.saving.job);
+	end_saving(job, outcome);
+}
+
+/**
+ * A Save is over; the section says how it went after what it said before.
+ * @param {Job} job
+ * @param {string} outcome
+ */
+function end_saving(job, outcome) {
 	job.saving = null;
 	job.save.disabled = false;
 	job.progress.hidden = true;
 	job.cancel.hidden = true;
+	job.status.textContent = job.message + outcome;
 }
 
 /** @param {Job} job */
@@ -187,7 +201,7 @@ function cancel_job(job) {
 	if (document.activeElement === job.cancel) job.remove.focus();
 	job.cancel.hidden = true;
 	if (job.saving !== null) {
-		stop_saving(job, ' The report was not saved: Save was cancelled.');
+		stop_saving(job, not_saved('Save was cancelled.'));
 		return;
 	}
 	const index = queue.indexOf(job);
@@ -232,6 +246,7 @@ function remove_job(job) {
  * @param {boolean} failed
  */
 function finish(job, message, failed) {
+	job.message = message;
 	job.status.textContent = message;
 	job.section.dataset.state = 'done';
 	job.section.classList.toggle('failed', failed);
@@ -270,6 +285,12 @@ function log_bytes(file) {
 				for (let i = value.indexOf(10); i !== -1; i = value.indexOf(10, i + 1)) lines++;
 			}
 		},
+		// Asked only of a file of no bytes.
+		readable: () =>
+			file.arrayBuffer().then(
+				() => true,
+				() => false,
+			),
 	};
 }
 
@@ -330,8 +351,9 @@ async function show_result(job, result) {
  * @param {(result: Result) => void} then
  * @param {number} [limit]
  * @param {ArrayBuffer | null} [bytes]
+ * @param {{ save_to: WritableStream<Uint8Array>, expected: object } | null} [save] where a Save writes the report
  */
-function start_worker(job, then, limit = keep_limit, bytes = null) {
+function start_worker(job, then, limit = keep_limit, bytes = null, save = null) {
 	const run = job.run;
 	const worker = new Worker(worker_url);
 	job.worker = worker;
@@ -386,7 +408,7 @@ function start_worker(job, then, limit = keep_limit, bytes = null) {
 			);
 			return;
 		}
-		if (job.run === run) start_worker(job, then, limit, whole);
+		if (job.run === run) start_worker(job, then, limit, whole, save);
 	};
 	worker.onerror = (event) => {
 		event.preventDefault();
@@ -399,9 +421,12 @@ function start_worker(job, then, limit = keep_limit, bytes = null) {
 			true,
 		);
 	};
-	const message = { module_bytes, file: job.file, shown_lines, keep_limit: limit };
-	if (bytes === null) worker.postMessage(message);
-	else worker.postMessage({ ...message, bytes: new Uint8Array(bytes) }, [bytes]);
+	/** @type {Transferable[]} */
+	const transfer = [];
+	const message = { module_bytes, file: job.file, shown_lines, keep_limit: limit, ...save };
+	if (save !== null && !save.save_to.locked) transfer.push(save.save_to);
+	if (bytes !== null) transfer.push(bytes);
+	worker.postMessage(bytes === null ? message : { ...message, bytes: new Uint8Array(bytes) }, transfer);
 }
 
 function run_next() {
@@ -414,11 +439,38 @@ function run_next() {
 	start_worker(job, (result) => show_result(job, result));
 }
 
+/** @param {unknown} error */
+const error_name = (error) => (error instanceof Error ? error.name : String(error));
+
 /**
+ * A Save that went wrong: what happened, and what to do.
+ * @param {string} what
+ */
+const not_saved = (what) => ' The report was not saved: ' + what;
+
+// A report that the browser holds but cannot read back, such as one over
+// 2 GiB in Chromium, would be a cancelled download: the page reads its
+// last byte first, and says so.
+/**
+ * @param {Job} job
  * @param {Blob} blob
  * @param {string} name
  */
-function download(blob, name) {
+async function download(job, blob, name) {
+	try {
+		await blob.slice(Math.max(0, blob.size - 1)).arrayBuffer();
+	} catch (error) {
+		job.status.textContent =
+			job.message +
+			not_saved(
+				'this browser could not hold all ' +
+					count(blob.size) +
+					' bytes of it (' +
+					error_name(error) +
+					'). The tolvaner program makes the same report from the log.',
+			);
+		return;
+	}
 	const link = element('a');
 	link.href = URL.createObjectURL(blob);
 	link.download = name;
@@ -430,50 +482,126 @@ function download(blob, name) {
 	setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// A kept report is saved at once; a larger one is made again, and must be
-// the one shown, or the log has changed since.
+/**
+ * A file that the user chooses to save the report in, where the browser
+ * offers one that takes a stream (Chromium) and the program can wait for
+ * it; null where it does not, or will not from this page, and the report
+ * is downloaded; undefined where the user chose none.
+ * @param {string} name
+ * @returns {Promise<{ name: string, stream: WritableStream<Uint8Array> } | null | undefined>}
+ */
+async function chosen_file(name) {
+	if (typeof window.showSaveFilePicker !== 'function' || typeof WebAssembly.Suspending !== 'function') return null;
+	try {
+		const handle = await window.showSaveFilePicker({ suggestedName: name });
+		return { name: handle.name, stream: await handle.createWritable() };
+	} catch (error) {
+		return error_name(error) === 'AbortError' ? undefined : null;
+	}
+}
+
+/**
+ * What a Save under way shows: its status, a progress bar where the
+ * report is made again, and Cancel.
+ * @param {Job} job
+ * @param {Saving} saving
+ * @param {string} status
+ */
+function start_saving(job, saving, status) {
+	job.saving = saving;
+	job.save.disabled = true;
+	job.status.textContent = status;
+	job.progress.value = 0;
+	job.progress.hidden = saving.job === null;
+	job.cancel.hidden = false;
+}
+
+// Save: into a file that the user chooses, where the browser offers one
+// that takes a stream, else a download. A kept report is saved at once; a
+// larger one is made again, and must be the one shown, or the log has
+// changed since. Into a chosen file it goes as the program makes it, so
+// that the page never holds it; a download holds it all.
 /** @param {Job} job */
-function save_report(job) {
+async function save_report(job) {
 	const name = report_name(job.file.name);
 	const shown = /** @type {Result} */ (job.result);
+	job.save.disabled = true;
+	const file = await chosen_file(name);
+	job.save.disabled = false;
+	if (file === undefined) {
+		job.status.textContent = job.message + not_saved('no file was chosen.');
+		return;
+	}
+	if (!job.section.isConnected) {
+		if (file !== null) file.stream.abort();
+		return;
+	}
+	const saved_as = file === null ? '' : ' The report was saved as ' + shown_name(file.name) + '.';
+	/** @param {unknown} error */
+	const not_written = (error) =>
+		not_saved('writing ' + shown_name(file === null ? name : file.name) + ' failed (' + error_name(error) + ').');
+	const stop = new AbortController();
 	if (shown.report !== null) {
-		download(shown.report, name);
+		if (file === null) {
+			download(job, shown.report, name);
+			return;
+		}
+		start_saving(job, { job: null, stop }, 'Saving the report\u2026');
+		try {
+			await shown.report.stream().pipeTo(file.stream, { signal: stop.signal });
+		} catch (error) {
+			if (job.saving?.stop === stop) end_saving(job, not_written(error));
+			return;
+		}
+		if (job.saving?.stop === stop) end_saving(job, saved_as);
 		return;
 	}
 	/** @type {Job} */
-	const saving = { ...job, worker: null, run: {}, saving: null };
-	job.saving = { job: saving, status: job.status.textContent || '' };
-	job.save.disabled = true;
-	job.status.textContent = 'Making the report again to save it\u2026';
-	job.progress.value = 0;
-	job.progress.hidden = false;
-	job.cancel.hidden = false;
-	const shown_status = job.saving.status;
+	const again = { ...job, worker: null, run: {}, saving: null };
+	start_saving(job, { job: again, stop }, 'Making the report again to save it\u2026');
+	const expected = { status: shown.status, report_bytes: shown.report_bytes, lines: shown.lines };
+	/** @type {Promise<unknown> | null} */
+	let written = null;
+	/** @type {{ save_to: WritableStream<Uint8Array>, expected: object } | null} */
+	let save = null;
+	if (file !== null) {
+		// The worker writes into one end as the program makes the report;
+		// the page pipes the other to the file.
+		const pipe = new TransformStream();
+		save = { save_to: pipe.writable, expected };
+		written = pipe.readable.pipeTo(file.stream, { signal: stop.signal }).then(
+			() => null,
+			(error) => error,
+		);
+		// A file that fails stops the run at once.
+		written.then((error) => {
+			if (error !== null && job.saving?.stop === stop && !stop.signal.aborted && again.worker !== null)
+				stop_saving(job, not_written(error));
+		});
+	}
 	start_worker(
-		saving,
-		(result) => {
-			stop_worker(saving);
-			job.saving = null;
-			job.save.disabled = false;
-			job.progress.hidden = true;
-			job.cancel.hidden = true;
-			if (
-				result.status !== shown.status ||
-				result.report_bytes !== shown.report_bytes ||
-				result.lines !== shown.lines ||
-				result.report === null
-			) {
-				job.status.textContent =
-					shown_status +
-					' The report was not saved: the log has changed since ' +
-					'it was made. Choose the log again for its report.';
+		again,
+		async (result) => {
+			stop_worker(again);
+			const same =
+				result.status === shown.status && result.report_bytes === shown.report_bytes && result.lines === shown.lines;
+			const error = written === null ? null : await written;
+			if (job.saving?.stop !== stop) return;
+			if (!same) {
+				end_saving(job, not_saved('the log has changed since it was made. Choose the log again for its report.'));
 				job.section.classList.add('failed');
 				return;
 			}
-			job.status.textContent = shown_status;
-			download(result.report, name);
+			if (file !== null) {
+				end_saving(job, error === null ? saved_as : not_written(error));
+				return;
+			}
+			end_saving(job, '');
+			if (result.report !== null) download(job, result.report, name);
 		},
-		Infinity,
+		file === null ? Infinity : 0,
+		null,
+		save,
 	);
 }
 

@@ -1,47 +1,73 @@
 // The worker: runs the program on one chosen log and sends back its
 // progress now and then, then the report and its status. It runs where
 // the page's script put it, after the module's runtime, the report's
-// gathering and the reading of the log.
+// gathering, the reading of the log and the saving of a report.
 'use strict';
 /* global run_tolvaner, run_tolvaner_suspending, gather_report, reading, read_from_bytes, read_from_slices,
-	read_from_stream */
+	read_from_stream, save_stream */
 
 /**
  * What the page sends the worker: the module, the chosen file, and the
  * bytes of it where the page read them; how many lines to show, and how
- * large a report to keep.
+ * large a report to keep; and, for a Save, the stream to write the report
+ * to and the report it must be, the one shown, else the file is left as
+ * it was.
  * @typedef {object} Job
  * @property {Uint8Array<ArrayBuffer>} module_bytes
  * @property {File} file
  * @property {Uint8Array} [bytes]
  * @property {number} shown_lines
  * @property {number} keep_limit
+ * @property {WritableStream<Uint8Array>} [save_to]
+ * @property {{ status: number, report_bytes: number, lines: number }} [expected]
  */
 
 /** @param {Job} job */
 async function run_log(job) {
-	const { module_bytes, file, bytes, shown_lines, keep_limit } = job;
+	const { module_bytes, file, bytes, shown_lines, keep_limit, save_to, expected } = job;
 	const module = new WebAssembly.Module(module_bytes);
 	const state = reading(bytes ? bytes.length : file.size, (position) => postMessage({ progress: position }));
-	const report = gather_report(shown_lines, keep_limit);
+	const gathered = gather_report(shown_lines, keep_limit);
+	const saving = save_to ? save_stream(save_to) : null;
+	/** @param {Uint8Array} block */
+	const write = (block) => {
+		gathered.write(block);
+		if (saving) saving.write(block);
+	};
 	// The program waits for each read where the engine lets it (in
 	// WebAssembly.Suspending), and each is read as a stream.
 	const suspending =
 		!bytes && typeof WebAssembly.Suspending === 'function' && typeof ReadableStreamBYOBReader === 'function';
 	let run;
 	if (suspending) {
-		run = await run_tolvaner_suspending(module, file.name, read_from_stream(state, file), report.write);
+		const read = read_from_stream(state, file);
+		// Where a report is being saved, the program reads on only once
+		// the file has taken what it wrote.
+		/** @param {Uint8Array} into */
+		const read_when_ready = async (into) => {
+			if (saving) await saving.ready();
+			return read(into);
+		};
+		run = await run_tolvaner_suspending(module, file.name, read_when_ready, write);
 	} else if (bytes) {
-		run = run_tolvaner(module, file.name, read_from_bytes(state, bytes), report.write);
+		run = run_tolvaner(module, file.name, read_from_bytes(state, bytes), write);
 	} else {
 		const reader = new FileReaderSync();
 		run = run_tolvaner(
 			module,
 			file.name,
 			read_from_slices(state, file, (slice) => reader.readAsArrayBuffer(slice)),
-			report.write,
+			write,
 		);
 	}
+	const report = gathered.finish();
+	if (saving)
+		await saving.finish(
+			expected !== undefined &&
+				run.status === expected.status &&
+				report.report_bytes === expected.report_bytes &&
+				report.lines === expected.lines,
+		);
 	postMessage({
 		done: true,
 		status: run.status,
@@ -49,7 +75,7 @@ async function run_log(job) {
 		refused: state.refused,
 		size: state.size,
 		bytes_taken: run.bytes_taken,
-		...report.finish(),
+		...report,
 	});
 }
 

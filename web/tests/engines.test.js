@@ -20,6 +20,7 @@ const {
 	printed_text,
 	shown_text,
 	sections_in_page,
+	count_workers_in_page,
 	watch_layout_in_page,
 	layout_in_page,
 	many_tests_log,
@@ -173,6 +174,51 @@ for (const engine of engines) {
 				const [not_a_log] = await choose(browser, [zeros]);
 				fs.rmSync(zeros);
 				assert.match(not_a_log.status, /^No report: this is not a timing log/);
+				// A folder, which WebKit lets the user choose.
+				const [folder] = await choose(browser, [fs.mkdtempSync(path.join(scratch, 'folder-'))]);
+				assert.match(folder.status, /^No report: this is a folder, .* A folder is not a log/);
+
+				// Cancel and Remove pressed while the page reads a file whole,
+				// each at the moment that read starts: the first log is
+				// cancelled, the second removed, the third gets its report.
+				await browser.evaluate(() => {
+					for (const section of document.querySelectorAll('section.log')) section.remove();
+				});
+				await browser.evaluate(count_workers_in_page);
+				await browser.evaluate(() => {
+					window.reads = 0;
+					const whole = Blob.prototype.arrayBuffer;
+					Blob.prototype.arrayBuffer = function () {
+						const read = whole.call(this);
+						if (this.size > 4096) {
+							const sections = document.querySelectorAll('section.log');
+							const control = ++window.reads === 1 ? '.cancel' : window.reads === 2 ? '.remove' : null;
+							if (control) /** @type {HTMLElement} */ (sections[window.reads - 1].querySelector(control)).click();
+						}
+						return read;
+					};
+				});
+				const folder_of_three = fs.mkdtempSync(path.join(scratch, 'three-'));
+				const three = ['a.exp', 'b.exp'].map((name) => path.join(folder_of_three, name));
+				for (const big of three) fs.copyFileSync(path.resolve(process.env.TOLVANER_BIG_LOG), big);
+				three.push(path.join(examples, 'run3.exp'));
+				await browser.choose(three);
+				const started = Date.now();
+				while (await browser.evaluate(() => document.querySelectorAll('section.log[data-state=done]').length < 2)) {
+					assert.ok(Date.now() - started < 60000, 'two logs are done within a minute');
+					await new Promise((resolve) => setTimeout(resolve, 100));
+				}
+				// Longer than a read of the whole file takes: nothing comes of
+				// the two after that.
+				await new Promise((resolve) => setTimeout(resolve, 3000));
+				const shown = await browser.evaluate(sections_in_page, 0);
+				assert.equal(shown.length, 2);
+				assert.match(shown[0].status, /^Cancelled after reading 0 of 50,000,\d{3} bytes/);
+				assert.equal(shown[0].text, '');
+				assert.equal(shown[1].text, printed_text(linux_report(fs.readFileSync(three[2])).report));
+				assert.equal(await browser.evaluate(() => window.reads), 2);
+				const workers = await browser.evaluate(() => window.workers);
+				assert.ok(workers.live === 0 && workers.most === 1, JSON.stringify(workers));
 			}
 
 			// A long report, laid out only where it is on the screen.

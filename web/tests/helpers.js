@@ -103,6 +103,24 @@ async function sections_in_page(first) {
 	return result;
 }
 
+// In the page: counts, in window.workers, the page's workers alive now,
+// the most that were alive at once, and all that it started.
+function count_workers_in_page() {
+	window.workers = { live: 0, most: 0, started: 0 };
+	window.Worker = class extends window.Worker {
+		/** @param {string | URL} url */
+		constructor(url) {
+			super(url);
+			window.workers.started++;
+			window.workers.most = Math.max(window.workers.most, ++window.workers.live);
+		}
+		terminate() {
+			window.workers.live--;
+			super.terminate();
+		}
+	};
+}
+
 function logs_to_run() {
 	const logs = [];
 	for (const folder of (process.env.TOLVANER_LOGS || '').split(':').filter((f) => f !== ''))
@@ -230,6 +248,7 @@ module.exports = {
 	printed_text,
 	shown_text,
 	sections_in_page,
+	count_workers_in_page,
 	watch_layout_in_page,
 	layout_in_page,
 	many_tests_log,

@@ -326,12 +326,14 @@ const result = (changes) => ({
 const unreadable = {
 	bytes: () => Promise.reject(new DOMException('gone', 'NotReadableError')),
 	line_feeds: () => Promise.reject(new DOMException('gone', 'NotReadableError')),
+	readable: async () => false,
 };
 const readable = (text) => {
 	const bytes = Buffer.from(text, 'latin1');
 	return {
 		bytes: async (start, end) => new Uint8Array(bytes.subarray(start, end)),
 		line_feeds: async (end) => [...bytes.subarray(0, end)].filter((b) => b === 10).length,
+		readable: async () => true,
 	};
 };
 // Its byte, but not its lines.
@@ -469,6 +471,19 @@ test('a log saved with a byte-order mark is said to have one, and how to save it
 		[unreadable, not_a_log],
 	])
 		assert.equal((await result_view(run, 20000, log)).message, message);
+});
+
+test('a file of no bytes is empty, or, where it cannot be read, a folder', async () => {
+	const run = result({ status: 255, text: '', report_bytes: 0, size: 0, bytes_taken: 0 });
+	assert.equal(
+		(await result_view(run, 20000, readable(''))).message,
+		'No report: the file is empty, and a timing log starts with a header record.',
+	);
+	assert.equal(
+		(await result_view(run, 20000, unreadable)).message,
+		'No report: this is a folder, or a file that is no longer where it was chosen. A folder is not a log: ' +
+			'choose the logs in it.',
+	);
 });
 
 test('the text shown: a long whole report ends in its totals line, a cut one does not', async () => {

@@ -21,6 +21,10 @@ interface Window {
 	// Whether each block of a report's lines is laid out, as the browser
 	// last said.
 	laid_out: Map<EventTarget | null, boolean>;
+	// How the tests' own choice of a file to save in answers, and what the
+	// chosen file was given.
+	answer: string;
+	chosen: { names: string[]; blocks: Blob[]; largest: number; closed: boolean; aborted: boolean };
 	// Set only if markup in a log's name ever ran.
 	injected?: number;
 }

@@ -13,6 +13,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const child_process = require('node:child_process');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const { launch_chromium } = require('./browser.js');
@@ -24,6 +25,7 @@ const {
 	printed_text,
 	shown_text,
 	sections_in_page,
+	count_workers_in_page,
 	watch_layout_in_page,
 	layout_in_page,
 	many_tests_log,
@@ -63,6 +65,12 @@ async function open_page() {
 		if (/Content Security Policy/.test(message.text())) refused.push(message.text());
 	});
 	page.errors = errors;
+	// Chromium would have the user choose where each Save goes: the tests
+	// have it download, as the other engines do, where it can be caught,
+	// and the test of a chosen file gives the page a choice of its own.
+	await page.addInitScript(() => {
+		Object.defineProperty(window, 'showSaveFilePicker', { value: undefined, writable: true, configurable: true });
+	});
 	await page.goto(page_url);
 	return page;
 }
@@ -575,21 +583,7 @@ test('the edges of what the page keeps, shows and says', async () => {
 // Counts, in window.workers, the page's workers alive now, the most that
 // lived at once, and all it started.
 function count_workers(page) {
-	return page.evaluate(() => {
-		window.workers = { live: 0, most: 0, started: 0 };
-		window.Worker = class extends window.Worker {
-			/** @param {string | URL} url */
-			constructor(url) {
-				super(url);
-				window.workers.started++;
-				window.workers.most = Math.max(window.workers.most, ++window.workers.live);
-			}
-			terminate() {
-				window.workers.live--;
-				super.terminate();
-			}
-		};
-	});
+	return page.evaluate(count_workers_in_page);
 }
 
 test('logs run one at a time, and a waiting one can be cancelled or removed', async () => {
@@ -867,6 +861,147 @@ test('Cancel and Remove stop a Save that makes the report again, and nothing is 
 	await page.waitForTimeout(4000);
 	assert.deepEqual(downloads, []);
 	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+// In the page: a choice of file to save in that answers as the test has
+// it, window.answer: 'chosen' (a file that takes the report and counts
+// its blocks), 'cancelled', 'refused', or 'full' (a file that fails at
+// its third block).
+function choose_files_in_page() {
+	window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
+	window.showSaveFilePicker = async (options) => {
+		const chosen = window.chosen;
+		chosen.names.push(options.suggestedName);
+		if (window.answer === 'cancelled') throw new DOMException('The user aborted a request.', 'AbortError');
+		if (window.answer === 'refused') throw new DOMException('Not allowed here.', 'SecurityError');
+		const full = window.answer === 'full';
+		return {
+			name: 'chosen.prn',
+			createWritable: async () =>
+				/** @type {WritableStream<Uint8Array<ArrayBuffer>>} */ (
+					new WritableStream({
+						write(block) {
+							if (full && chosen.blocks.length === 2) throw new DOMException('The disk is full.', 'QuotaExceededError');
+							chosen.blocks.push(new Blob([block]));
+							chosen.largest = Math.max(chosen.largest, block.byteLength);
+						},
+						close() {
+							chosen.closed = true;
+						},
+						abort() {
+							chosen.aborted = true;
+						},
+					})
+				),
+		};
+	};
+}
+
+// In the page: the SHA-256 of what the chosen file was given.
+async function chosen_digest() {
+	const bytes = await new Blob(window.chosen.blocks).arrayBuffer();
+	return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+		.map((b) => b.toString(16).padStart(2, '0'))
+		.join('');
+}
+
+test('Save into a chosen file writes the report as the program makes it, and says when a Save does not reach the disk', async () => {
+	const page = await open_page();
+	await count_workers(page);
+	const downloads = [];
+	page.on('download', (download) => downloads.push(download.suggestedFilename()));
+	await page.evaluate(choose_files_in_page);
+	const big = process.env.TOLVANER_BIG_LOG;
+	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	await choose(page, [big, sample]);
+	const [big_status, sample_status] = await page.locator('.status').allTextContents();
+	const digest = (log) =>
+		crypto
+			.createHash('sha256')
+			.update(child_process.spawnSync(linux, [log], { maxBuffer: 1 << 30 }).stdout)
+			.digest('hex');
+	/** @param {'chosen' | 'cancelled' | 'refused' | 'full'} to */
+	const answer = (to) =>
+		page.evaluate((a) => {
+			window.answer = a;
+			window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
+		}, to);
+	const saved = (n) =>
+		page.waitForFunction(
+			(i) => !(/** @type {HTMLButtonElement} */ (document.querySelectorAll('.save')[i]).disabled),
+			n,
+			{ timeout: 120000 },
+		);
+	const chosen = () => page.evaluate(() => ({ ...window.chosen, blocks: window.chosen.blocks.length }));
+
+	// The large report, made again into the file a block at a time.
+	await answer('chosen');
+	await page.locator('.save').nth(0).click();
+	await saved(0);
+	let file = await chosen();
+	assert.equal(await page.locator('.status').nth(0).textContent(), big_status + ' The report was saved as chosen.prn.');
+	assert.deepEqual(file.names, ['log.prn'.replace('log', path.basename(big, '.exp'))]);
+	assert.ok(file.closed && !file.aborted && file.blocks > 10 && file.largest <= 1 << 22, JSON.stringify(file));
+	assert.equal(await page.evaluate(chosen_digest), digest(big));
+	// The kept one, as it is.
+	await answer('chosen');
+	await page.locator('.save').nth(1).click();
+	await saved(1);
+	assert.equal(
+		await page.locator('.status').nth(1).textContent(),
+		sample_status + ' The report was saved as chosen.prn.',
+	);
+	assert.equal(await page.evaluate(chosen_digest), digest(sample));
+
+	// A file that fails stops the run; a file not chosen saves nothing.
+	await answer('full');
+	await page.locator('.save').nth(0).click();
+	await saved(0);
+	file = await chosen();
+	assert.equal(
+		await page.locator('.status').nth(0).textContent(),
+		big_status + ' The report was not saved: writing chosen.prn failed (QuotaExceededError).',
+	);
+	assert.ok(!file.closed && file.blocks === 2, JSON.stringify(file));
+	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	await answer('cancelled');
+	await page.locator('.save').nth(1).click();
+	await saved(1);
+	assert.equal(
+		await page.locator('.status').nth(1).textContent(),
+		sample_status + ' The report was not saved: no file was chosen.',
+	);
+	// Cancel while the report is made again leaves the file as it was.
+	await answer('chosen');
+	await page.locator('.save').nth(0).click();
+	await page.waitForFunction(() => window.chosen.blocks.length > 0);
+	await page.locator('.cancel').nth(0).click();
+	file = await chosen();
+	assert.ok(file.aborted && !file.closed, JSON.stringify(file));
+	assert.equal(
+		await page.locator('.status').nth(0).textContent(),
+		big_status + ' The report was not saved: Save was cancelled.',
+	);
+	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	assert.deepEqual(downloads, []);
+
+	// Where the browser will not offer a file, a download, as elsewhere.
+	await answer('refused');
+	const [download] = await Promise.all([page.waitForEvent('download'), page.locator('.save').nth(1).click()]);
+	assert.equal(download.suggestedFilename(), 'run3.prn');
+	// A report that the browser cannot read back is said so, not downloaded.
+	await page.evaluate(() => {
+		Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('Could not read.', 'NotReadableError'));
+	});
+	await page.locator('.save').nth(1).click();
+	await page.waitForFunction(() => /not saved/.test(document.querySelectorAll('.status')[1].textContent || ''));
+	assert.match(
+		await page.locator('.status').nth(1).textContent(),
+		/ The report was not saved: this browser could not hold all [\d,]+ bytes of it \(NotReadableError\)\. The tolvaner program makes the same report from the log\.$/,
+	);
+	assert.deepEqual(downloads, ['run3.prn']);
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });

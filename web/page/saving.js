@@ -1,0 +1,54 @@
+// How the worker writes a report to a file that the user chose, as the
+// program makes it: a block at a time into a stream that the page pipes
+// to the file, so that neither holds the report.
+'use strict';
+/* exported save_stream */
+
+// The bytes of a report written to the stream as one block.
+const save_block_size = 1 << 22;
+
+/**
+ * @typedef {object} SaveStream
+ * @property {(bytes: Uint8Array) => void} write takes a block of the report, which holds only until it returns
+ * @property {() => Promise<void>} ready settles once the stream can take more, so that the program waits for the file
+ * @property {(keep: boolean) => Promise<void>} finish ends the file, or, where keep is false, has it left as it was
+ */
+
+/**
+ * A report's bytes into writable. Where the stream fails, the page that
+ * pipes it hears why and stops the worker; here the bytes are let go.
+ * @param {WritableStream<Uint8Array>} writable
+ * @returns {SaveStream}
+ */
+function save_stream(writable) {
+	const writer = writable.getWriter();
+	let block = new Uint8Array(save_block_size);
+	let used = 0;
+	const ignore = () => {};
+	writer.closed.catch(ignore);
+	const flush = () => {
+		writer.write(block.subarray(0, used)).catch(ignore);
+		block = new Uint8Array(save_block_size);
+		used = 0;
+	};
+	return {
+		write(bytes) {
+			for (let from = 0; from < bytes.length;) {
+				const part = Math.min(bytes.length - from, block.length - used);
+				block.set(bytes.subarray(from, from + part), used);
+				used += part;
+				from += part;
+				if (used === block.length) flush();
+			}
+		},
+		ready: () => writer.ready.catch(ignore),
+		async finish(keep) {
+			if (!keep) {
+				await writer.abort('the report differs from the one shown').catch(ignore);
+				return;
+			}
+			if (used > 0) flush();
+			await writer.close().catch(ignore);
+		},
+	};
+}
