@@ -325,9 +325,12 @@ function show_text(report, text) {
 async function show_result(job, result) {
 	stop_worker(job);
 	const view = await result_view(result, shown_lines, log_bytes(job.file));
+	// The report goes on the page in a task of its own, so that the page
+	// answers in between.
+	await new Promise((resolve) => setTimeout(resolve));
 	// What a Save needs of it; the text is the page's own once shown.
 	job.result = { ...result, text: '' };
-	// Removed or cancelled while the page looked at the log's last byte.
+	// Removed or cancelled meanwhile.
 	if (!job.section.isConnected || job.section.dataset.state !== 'running') return;
 	if (view.text !== '') {
 		show_text(job.report, view.text);
