@@ -212,7 +212,7 @@ function shown_report(result, shown_lines) {
 		text += result.last_line + '\n';
 	}
 	let columns = 81;
-	for (let start = 0; start < text.length; ) {
+	for (let start = 0; start < text.length;) {
 		const line_feed = text.indexOf('\n', start);
 		const end = line_feed === -1 ? text.length : line_feed;
 		columns = Math.max(columns, end - start);
