@@ -928,51 +928,43 @@ test('Save into a chosen file writes the report as the program makes it, and say
 			window.answer = a;
 			window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
 		}, to);
-	const saved = (n) =>
-		page.waitForFunction(
+	// Saves the n'th report, the choice of file answering so; gives the
+	// section's status after it.
+	/**
+	 * @param {number} n
+	 * @param {'chosen' | 'cancelled' | 'full'} to
+	 */
+	const save = async (n, to) => {
+		await answer(to);
+		await page.locator('.save').nth(n).click();
+		await page.waitForFunction(
 			(i) => !(/** @type {HTMLButtonElement} */ (document.querySelectorAll('.save')[i]).disabled),
 			n,
 			{ timeout: 120000 },
 		);
+		return page.locator('.status').nth(n).textContent();
+	};
 	const chosen = () => page.evaluate(() => ({ ...window.chosen, blocks: window.chosen.blocks.length }));
 
 	// The large report, made again into the file a block at a time.
-	await answer('chosen');
-	await page.locator('.save').nth(0).click();
-	await saved(0);
+	assert.equal(await save(0, 'chosen'), big_status + ' The report was saved as chosen.prn.');
 	let file = await chosen();
-	assert.equal(await page.locator('.status').nth(0).textContent(), big_status + ' The report was saved as chosen.prn.');
-	assert.deepEqual(file.names, ['log.prn'.replace('log', path.basename(big, '.exp'))]);
+	assert.deepEqual(file.names, [path.basename(big, '.exp') + '.prn']);
 	assert.ok(file.closed && !file.aborted && file.blocks > 10 && file.largest <= 1 << 22, JSON.stringify(file));
 	assert.equal(await page.evaluate(chosen_digest), digest(big));
 	// The kept one, as it is.
-	await answer('chosen');
-	await page.locator('.save').nth(1).click();
-	await saved(1);
-	assert.equal(
-		await page.locator('.status').nth(1).textContent(),
-		sample_status + ' The report was saved as chosen.prn.',
-	);
+	assert.equal(await save(1, 'chosen'), sample_status + ' The report was saved as chosen.prn.');
 	assert.equal(await page.evaluate(chosen_digest), digest(sample));
 
 	// A file that fails stops the run; a file not chosen saves nothing.
-	await answer('full');
-	await page.locator('.save').nth(0).click();
-	await saved(0);
-	file = await chosen();
 	assert.equal(
-		await page.locator('.status').nth(0).textContent(),
+		await save(0, 'full'),
 		big_status + ' The report was not saved: writing chosen.prn failed (QuotaExceededError).',
 	);
+	file = await chosen();
 	assert.ok(!file.closed && file.blocks === 2, JSON.stringify(file));
 	assert.equal(await page.evaluate(() => window.workers.live), 0);
-	await answer('cancelled');
-	await page.locator('.save').nth(1).click();
-	await saved(1);
-	assert.equal(
-		await page.locator('.status').nth(1).textContent(),
-		sample_status + ' The report was not saved: no file was chosen.',
-	);
+	assert.equal(await save(1, 'cancelled'), sample_status + ' The report was not saved: no file was chosen.');
 	// Cancel while the report is made again leaves the file as it was.
 	await answer('chosen');
 	await page.locator('.save').nth(0).click();
