@@ -7,8 +7,8 @@ const globals = require('globals');
 
 // The scripts that run in the browser share one global scope with the
 // others of their page or worker, in the order the page joins them.
-const worker = ['runtime.js', 'page/report.js', 'page/reading.js', 'page/saving.js', 'page/worker.js'];
-const page = ['page/messages.js', 'page/page.js'];
+const worker = ['runtime.js', 'page/report.js', 'page/reading.js', 'page/save-stream.js', 'page/worker.js'];
+const page = ['page/messages.js', 'page/page.js', 'page/save.js'];
 
 module.exports = [
 	{ ignores: ['node_modules/'] },
