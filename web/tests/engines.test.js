@@ -108,6 +108,7 @@ for (const engine of engines) {
 		const browser = await opener[engine]();
 		try {
 			await browser.open(page_url);
+			await browser.evaluate(count_workers_in_page);
 
 			// Logs of every kind, each report's bytes and text the Linux
 			// build's. A few batches keep the run short.

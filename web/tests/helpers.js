@@ -104,10 +104,13 @@ async function sections_in_page(first) {
 }
 
 // In the page: counts, in window.workers, the page's workers alive now,
-// the most that were alive at once, and all that it started.
+// the most that were alive at once, and all that it started, from now on.
+// Worker is replaced once, best before the page's first worker: a page of
+// WebKit's that had run many logs once went on calling the Worker it knew.
 function count_workers_in_page() {
 	window.workers = { live: 0, most: 0, started: 0 };
-	window.Worker = class extends window.Worker {
+	if (window.Worker.name === 'CountedWorker') return;
+	window.Worker = class CountedWorker extends window.Worker {
 		/** @param {string | URL} url */
 		constructor(url) {
 			super(url);
