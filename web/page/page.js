@@ -4,7 +4,7 @@
 // says what a finished run shows, and before save.js, which saves a report.
 'use strict';
 /* global count, shown_name, report_name, may_be_a_log, result_view, not_saved, stop_saving, save_report */
-/* exported abandon */
+/* exported abandon, error_name */
 
 // As many lines of a report as the page shows and prints; a longer report
 // is whole in the saved file.
@@ -153,6 +153,9 @@ function unique_label(label) {
 	while (taken.has(label + ' (' + n + ')')) n++;
 	return label + ' (' + n + ')';
 }
+
+/** @param {unknown} error */
+const error_name = (error) => (error instanceof Error ? error.name : String(error));
 
 /** @param {Job} job */
 function stop_worker(job) {
@@ -347,6 +350,12 @@ function start_worker(job, then, limit = keep_limit, bytes = null, save = null) 
 			return;
 		}
 		stop_worker(job);
+		// A Save's stream went to the worker that could not read the file,
+		// which is then no longer the one shown.
+		if (save !== null) {
+			then(data);
+			return;
+		}
 		// Each wait for the page's own read may end after the run was
 		// cancelled or removed. A file that cannot start a log has no
 		// report, whatever its size: the page says so at once, without
@@ -375,11 +384,10 @@ function start_worker(job, then, limit = keep_limit, bytes = null, save = null) 
 				return;
 			}
 			if (job.run !== run) return;
-			const name = error instanceof Error ? error.name : String(error);
 			finish(
 				job,
 				'No report: this browser would not read the whole file (' +
-					name +
+					error_name(error) +
 					'). Another ' +
 					'browser, or the tolvaner program itself, will make its report.',
 				true,
@@ -402,7 +410,7 @@ function start_worker(job, then, limit = keep_limit, bytes = null, save = null) 
 	/** @type {Transferable[]} */
 	const transfer = [];
 	const message = { module_bytes, file: job.file, shown_lines, keep_limit: limit, ...save };
-	if (save !== null && !save.save_to.locked) transfer.push(save.save_to);
+	if (save !== null) transfer.push(save.save_to);
 	if (bytes !== null) transfer.push(bytes);
 	worker.postMessage(bytes === null ? message : { ...message, bytes: new Uint8Array(bytes) }, transfer);
 }

@@ -11,7 +11,7 @@ const save_block_size = 1 << 22;
  * @typedef {object} SaveStream
  * @property {(bytes: Uint8Array) => void} write takes a block of the report, which holds only until it returns
  * @property {() => Promise<void>} ready settles once the stream can take more, so that the program waits for the file
- * @property {(keep: boolean) => Promise<void>} finish ends the file, or, where keep is false, has it left as it was
+ * @property {(keep: boolean) => Promise<void>} finish ends the file where keep is true; else leaves it to the page, which has it left as it was
  */
 
 /**
@@ -43,10 +43,7 @@ function save_stream(writable) {
 		},
 		ready: () => writer.ready.catch(ignore),
 		async finish(keep) {
-			if (!keep) {
-				await writer.abort('the report differs from the one shown').catch(ignore);
-				return;
-			}
+			if (!keep) return;
 			if (used > 0) flush();
 			await writer.close().catch(ignore);
 		},

@@ -3,11 +3,8 @@
 // section says of it. It runs after page.js, whose sections and workers
 // it uses.
 'use strict';
-/* global count, shown_name, report_name, element, start_worker, stop_worker, abandon */
+/* global count, shown_name, report_name, element, start_worker, stop_worker, abandon, error_name */
 /* exported stop_saving, save_report */
-
-/** @param {unknown} error */
-const error_name = (error) => (error instanceof Error ? error.name : String(error));
 
 /**
  * A Save that went wrong: what happened, and what to do.
@@ -150,15 +147,20 @@ async function save_report(job) {
 		again,
 		async (result) => {
 			stop_worker(again);
-			const same =
-				result.status === shown.status && result.report_bytes === shown.report_bytes && result.lines === shown.lines;
-			const error = written === null ? null : await written;
 			if (job.saving?.stop !== stop) return;
+			const same =
+				result.status === expected.status &&
+				result.report_bytes === expected.report_bytes &&
+				result.lines === expected.lines;
 			if (!same) {
+				// The worker left the chosen file open: it is left as it was.
+				stop.abort();
 				end_saving(job, not_saved('the log has changed since it was made. Choose the log again for its report.'));
 				job.section.classList.add('failed');
 				return;
 			}
+			const error = written === null ? null : await written;
+			if (job.saving?.stop !== stop) return;
 			if (file !== null) {
 				end_saving(job, error === null ? saved_as : not_written(error));
 				return;

@@ -977,6 +977,20 @@ test('Save into a chosen file writes the report as the program makes it, and say
 		big_status + ' The report was not saved: Save was cancelled.',
 	);
 	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	// A log changed since its report was made leaves the file as it was.
+	const changing = path.join(scratch, 'changing.exp');
+	fs.copyFileSync(big, changing);
+	await choose(page, [changing]);
+	const changing_status = await page.locator('.status').nth(2).textContent();
+	fs.appendFileSync(changing, 'T  1 0000 0100\r\n');
+	assert.equal(
+		await save(2, 'chosen'),
+		changing_status +
+			' The report was not saved: the log has changed since it was made. Choose the log again for its report.',
+	);
+	file = await chosen();
+	assert.ok(file.aborted && !file.closed, JSON.stringify(file));
+	fs.rmSync(changing);
 	assert.deepEqual(downloads, []);
 
 	// Where the browser will not offer a file, a download, as elsewhere.
