@@ -28,6 +28,11 @@ readme_command() {
 # The README's own command that builds the program and runs its tests.
 readme_test='^cmake .*ctest'
 
+# The project's version, as CMakeLists.txt's project() gives it, which
+# names the bundles.
+version=$(sed -n -E 's/^project\(tolvaner VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "CMakeLists.txt's project() names no version"
+
 # The builds that steps share, each made (or brought up to date) by the
 # first step of a run that needs it.
 configure() {
@@ -60,6 +65,8 @@ need() {
 # web/'s npm packages, from its lock file, unless those installed are
 # already the lock file's.
 npm_packages() {
+	command -v npm >/dev/null ||
+		fail "the page's checks need node and npm (Debian: apt install nodejs npm; bash .ci/run tools installs them)"
 	if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
 		(cd web && npm ci --no-audit --no-fund)
 	fi

@@ -13,9 +13,12 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 	${PROJECT_SOURCE_DIR}/report/tolvaner.1 ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
 string(REGEX REPLACE "\"tolvaner [0-9.]+\"" "\"tolvaner ${PROJECT_VERSION}\"" man_page "${man_page}")
+# The manual's date and the changelog's are the moment that dates the
+# bundles, which string(TIMESTAMP) takes from SOURCE_DATE_EPOCH.
 set(outer_date "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${TOLVANER_SOURCE_DATE_EPOCH})
 string(TIMESTAMP man_date "%Y-%m-%d" UTC)
+string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 if(outer_date STREQUAL "")
 	unset(ENV{SOURCE_DATE_EPOCH})
 else()

@@ -1,7 +1,8 @@
 # The moment that every file in a bundle is dated, in seconds since 1970:
 # SOURCE_DATE_EPOCH when it is set, else the time of the last commit, else
-# (a tree that is not a git checkout) the day of release 1.0.0. So one
-# commit always makes the same bundles, whenever and wherever it is built.
+# (a tree that is not a git checkout) the day of the first release,
+# 2026-12-20. So one commit always makes the same bundles, whenever and
+# wherever it is built.
 # The release build hands its own reading to each build it makes.
 if(NOT DEFINED TOLVANER_SOURCE_DATE_EPOCH)
 	if(DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -46,15 +46,13 @@ FILE *open_log(const char *utf8_name)
 	return log;
 }
 
-// The log's name in UTF-8, which lives as long as the program: run_report
-// ends the program itself once it has a name.
-static char *utf8_argument;
-
 int wmain(int argc, wchar_t *argv[])
 {
 	if (argc < 2)
 		return run_report(nullptr);
-	utf8_argument = to_utf8(argv[1]);
+	// The log's name in UTF-8, which lives as long as the program:
+	// run_report ends the program itself once it has a name.
+	char *utf8_argument = to_utf8(argv[1]);
 	// A name that cannot be converted names no log that can be opened.
 	if (utf8_argument == nullptr)
 		return 255;

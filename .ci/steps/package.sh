@@ -1,4 +1,4 @@
-# install, the .deb, its hardening, lintian --pedantic -I
+# install, the .deb, its hardening, lintian --pedantic -I, and a tree of another version whose .deb names that version
 need main
 stage=$ci/main/stage
 rm -rf "$stage" "$ci"/main/*.deb
@@ -35,3 +35,24 @@ if grep -v -E '^[EW]: tolvaner: bogus-mail-host(-in-debian-changelog)? .*tolvane
 	fail "lintian has complaints beyond the placeholder address"
 fi
 say "lintian --pedantic -I: nothing but the placeholder address"
+# Every name and date of the package comes from the project's version and
+# the source date: a copy of the tree that says another version, dated by
+# SOURCE_DATE_EPOCH, makes a package that names that version throughout.
+other=$ci/other-version
+rm -rf "$other"
+mkdir -p "$other/src"
+git ls-files -z | xargs -0 cp --parents -t "$other/src"
+sed -i -E 's/^(project\(tolvaner VERSION )[0-9.]+ /\19.8.7 /' "$other/src/CMakeLists.txt"
+grep -q -F 'project(tolvaner VERSION 9.8.7 ' "$other/src/CMakeLists.txt"
+SOURCE_DATE_EPOCH=1800000000 cmake -S "$other/src" -B "$other/build" -DBUILD_TESTING=OFF -DTOLVANER_WITH_PAGE=OFF
+cmake --build "$other/build" -j "$jobs" --target package
+other_deb=$other/build/tolvaner_9.8.7_$(dpkg --print-architecture).deb
+test "$(dpkg-deb -f "$other_deb" Version)" = 9.8.7
+unpacked=$other/unpacked
+dpkg-deb -x "$other_deb" "$unpacked"
+changelog=$(gzip -dc "$unpacked/usr/share/doc/tolvaner/changelog.gz")
+test "$(head -n 1 <<<"$changelog")" = 'tolvaner (9.8.7) unstable; urgency=medium'
+holds -F "  $(TZ=UTC date -R -d @1800000000)" <<<"$(tail -n 1 <<<"$changelog")"
+gzip -dc "$unpacked/usr/share/man/man1/tolvaner.1.gz" | holds -F '.TH TOLVANER 1 2027-01-15 "tolvaner 9.8.7" '
+rm -rf "$other"
+say "a tree that says version 9.8.7 makes $(basename "$other_deb"), its changelog and manual 9.8.7, dated as the source"

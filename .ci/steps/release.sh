@@ -6,11 +6,11 @@ cmake --preset release -B "$ci/release"
 cmake --build "$ci/release"
 (cd "$dist" && ls -l && sha256sum -c SHA256SUMS)
 test "$(cd "$dist" && ls | LC_ALL=C sort | tr '\n' ' ')" = \
-	"SHA256SUMS tolvaner-1.0.0-dos.img tolvaner-1.0.0-dos.zip tolvaner-1.0.0-windows-x64.zip tolvaner-1.0.0-windows-x86.zip tolvaner-1.0.0.html tolvaner_1.0.0_amd64.deb "
+	"SHA256SUMS tolvaner-$version-dos.img tolvaner-$version-dos.zip tolvaner-$version-windows-x64.zip tolvaner-$version-windows-x86.zip tolvaner-$version.html tolvaner_${version}_$(dpkg --print-architecture).deb "
 say "$(ls "$dist" | wc -l) files in dist/, each as SHA256SUMS says"
 # The page in the release is the one the web build makes, and the
 # Windows zips and the .deb carry it.
-cmp "$dist/tolvaner-1.0.0.html" "$ci/web/tolvaner.html"
+cmp "$dist/tolvaner-$version.html" "$ci/web/tolvaner.html"
 for file in "$dist"/*windows*.zip; do
 	unzip -p "$file" tolvaner.html | cmp - "$ci/web/tolvaner.html"
 done
@@ -29,7 +29,7 @@ say "every file in the bundles is dated $commit_day, the commit's day"
 bash tests/release/check-same-bytes | tee "$ci/release.out"
 say "$(tail -n 1 "$ci/release.out")"
 # A tree that is not a git checkout makes its release too, dated by the
-# day of release 1.0.0.
+# day of the first release, 2026-12-20.
 exported=$(mktemp -d)
 git archive HEAD | tar -x -C "$exported"
 (cd "$exported" && cmake --workflow --preset release >/dev/null)

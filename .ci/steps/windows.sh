@@ -25,7 +25,7 @@ for arch in x64 x86; do
 	say "the cases under wine, $arch: $(grep -E 'tests passed' "$ci/windows.out")"
 	while read -r line; do say "ran again under wine, $arch: $line"; done < <(grep -F '***Failed' "$ci/windows.out" || true)
 	# The zip, unpacked as a user would, runs the sample as it is.
-	zip_file=$ci/windows-$arch/tolvaner-1.0.0-windows-$arch.zip
+	zip_file=$ci/windows-$arch/tolvaner-$version-windows-$arch.zip
 	unzip -l "$zip_file"
 	unzipped=$(mktemp -d)
 	unzip -q "$zip_file" -d "$unzipped"
