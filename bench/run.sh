@@ -109,7 +109,7 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	# configured.
 	rm -rf "$build/web"
 	cmake -S . -B "$build/web" --toolchain cmake/web.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-	cmake --build "$build/web" -j --target page >/dev/null
+	cmake --build "$build/web" -j --target tolvaner_html >/dev/null
 	module_to_tmpfs() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"; }
 	module_to_tmpfs
 	cmp -s "$shm/out.prn" "$shm/report200.prn" || echo "the module's report differs from tolvaner's"

@@ -38,13 +38,13 @@ else()
 	set(manual_system windows)
 endif()
 set(bundle_files ${program_name} ${manual_name} ${license_name} ${sample_name})
-# Windows users print on any printer through the web page (page.cmake).
+# Windows users print on any printer through the web page (carried_page.cmake).
 if(WIN32)
 	list(APPEND bundle_files tolvaner.html)
 	add_custom_command(OUTPUT ${bundle_dir}/tolvaner.html
 		COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle_dir}
 		COMMAND ${CMAKE_COMMAND} -E copy ${page_file} ${bundle_dir}/tolvaner.html
-		DEPENDS tolvaner_page ${page_file})
+		DEPENDS carried_page ${page_file})
 endif()
 
 add_custom_command(OUTPUT ${bundle_dir}/${program_name}

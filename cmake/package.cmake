@@ -33,13 +33,13 @@ if(TOLVANER_WEB)
 	file(REMOVE ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 	add_custom_target(package
 		COMMAND ${CMAKE_COMMAND} -E copy tolvaner.html tolvaner-${PROJECT_VERSION}.html
-		DEPENDS page
+		DEPENDS tolvaner_html
 		WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 	return()
 endif()
 
 if(WIN32)
-	include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
+	include(${CMAKE_CURRENT_LIST_DIR}/carried_page.cmake)
 endif()
 if(WIN32 OR TOLVANER_MSDOS)
 	include(${CMAKE_CURRENT_LIST_DIR}/bundle.cmake)
@@ -101,7 +101,7 @@ if(CMAKE_CROSSCOMPILING OR TOLVANER_SANITIZE OR TOLVANER_FUZZ)
 endif()
 option(TOLVANER_WITH_PAGE "Install the web page, and put it in the package" ${page_default})
 if(TOLVANER_WITH_PAGE)
-	include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
+	include(${CMAKE_CURRENT_LIST_DIR}/carried_page.cmake)
 	install(FILES ${page_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/tolvaner)
 else()
 	if(NOT page_missing)

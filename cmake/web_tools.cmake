@@ -1,10 +1,12 @@
 # The programs that the web page's build takes from the machine, by the
 # names each may have: clang++ compiles for wasm32, lld's wasm-ld links,
-# and LLVM's own ar and ranlib make the libraries, since GNU ar cannot
-# index a wasm object's symbols. Debian's packages clang, lld and llvm
-# hold them.
+# LLVM's own ar and ranlib make the libraries, since GNU ar cannot index a
+# wasm object's symbols, and esbuild joins the page's modules. Debian's
+# packages clang, lld, llvm and esbuild hold them; Debian's esbuild is the
+# one version that a release is made with, so that it makes the same page.
 set(web_ar_names llvm-ar llvm-ar-14)
 set(web_ranlib_names llvm-ranlib llvm-ranlib-14)
+set(web_bundler_names esbuild)
 
 # Sets missing to what of them this machine lacks, each with the package
 # that holds it; empty when the page can be built here.
@@ -13,6 +15,7 @@ function(find_web_tools missing)
 	find_program(TOLVANER_WASM_LD wasm-ld)
 	find_program(TOLVANER_LLVM_AR NAMES ${web_ar_names})
 	find_program(TOLVANER_LLVM_RANLIB NAMES ${web_ranlib_names})
+	find_program(TOLVANER_ESBUILD NAMES ${web_bundler_names})
 	set(lacking)
 	if(NOT TOLVANER_CLANGXX)
 		list(APPEND lacking "clang++ (Debian: clang)")
@@ -22,6 +25,9 @@ function(find_web_tools missing)
 	endif()
 	if(NOT TOLVANER_LLVM_AR OR NOT TOLVANER_LLVM_RANLIB)
 		list(APPEND lacking "llvm-ar and llvm-ranlib (Debian: llvm)")
+	endif()
+	if(NOT TOLVANER_ESBUILD)
+		list(APPEND lacking "esbuild (Debian: esbuild)")
 	endif()
 	set(${missing} "${lacking}" PARENT_SCOPE)
 endfunction()

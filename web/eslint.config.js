@@ -1,19 +1,14 @@
-// ESLint over the page's scripts, the worker's, the node runner and the
+// ESLint over the page's modules, the worker's, the node runner and the
 // page's tests: its recommended rules, and those that catch what a reader
-// misses here.
-'use strict';
-const js = require('@eslint/js');
-const globals = require('globals');
+// misses here. Every script is an ES module.
+import js from '@eslint/js';
+import globals from 'globals';
 
-// The scripts that run in the browser share one global scope with the
-// others of their page or worker, in the order the page joins them.
-const worker = ['runtime.js', 'page/report.js', 'page/reading.js', 'page/save-stream.js', 'page/worker.js'];
-const page = ['page/messages.js', 'page/page.js', 'page/save.js'];
-
-module.exports = [
+export default [
 	{ ignores: ['node_modules/'] },
 	js.configs.recommended,
 	{
+		languageOptions: { sourceType: 'module', ecmaVersion: 2022 },
 		rules: {
 			'no-shadow': 'error',
 			'no-unused-vars': 'error',
@@ -21,12 +16,14 @@ module.exports = [
 			'prefer-const': 'error',
 		},
 	},
-	{ files: worker, languageOptions: { sourceType: 'script', globals: globals.worker } },
-	{ files: page, languageOptions: { sourceType: 'script', globals: globals.browser } },
+	// The page's modules and the worker's run in the browser; the worker's
+	// globals are few, and TypeScript's checker holds each module to the
+	// globals of where it runs.
+	{ files: ['page/**/*.js', 'runtime.js'], languageOptions: { globals: { ...globals.browser, ...globals.worker } } },
 	// The tests also hand functions to the browser to run in the page.
 	{
 		files: ['*.js', 'tests/**/*.js'],
-		ignores: [...worker, ...page],
-		languageOptions: { sourceType: 'commonjs', globals: { ...globals.node, ...globals.browser } },
+		ignores: ['runtime.js'],
+		languageOptions: { globals: { ...globals.node, ...globals.browser } },
 	},
 ];

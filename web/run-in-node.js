@@ -11,16 +11,9 @@
 //
 // The log is the file of the name that the program completes from LOG,
 // as the program itself opens it: examples/run3 reads examples/run3.exp.
-'use strict';
-const fs = require('node:fs');
-const path = require('node:path');
-const { load_scripts } = require('./scripts.js');
-
-// The runtime as the worker runs it, a script of the browser's.
-const { run_tolvaner } = load_scripts([path.join(__dirname, 'runtime.js')], ['run_tolvaner'], {
-	TextDecoder,
-	TextEncoder,
-});
+import fs from 'node:fs';
+import path from 'node:path';
+import { run_tolvaner } from './runtime.js';
 
 // node leaves a pipe on standard output non-blocking: a write that would
 // wait is tried again a moment later.

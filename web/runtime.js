@@ -10,8 +10,6 @@
 // write(bytes) takes each block of the report, a view into the module's
 // memory that holds only until it returns, and throws when it cannot keep
 // the bytes.
-'use strict';
-/* exported run_tolvaner, run_tolvaner_suspending */
 
 /**
  * What the module exports.
@@ -142,7 +140,7 @@ function tolvaner_result(run, error) {
  * @param {(bytes: Uint8Array) => void} write
  * @param {(name: string) => void} [open]
  */
-function run_tolvaner(module, name, read, write, open) {
+export function run_tolvaner(module, name, read, write, open) {
 	const run = tolvaner_instance(module, name, read, write, open, (log_read) => log_read);
 	try {
 		run.exports.start();
@@ -164,7 +162,7 @@ function run_tolvaner(module, name, read, write, open) {
  * @param {(bytes: Uint8Array) => void} write
  * @param {(name: string) => void} [open]
  */
-async function run_tolvaner_suspending(module, name, read, write, open) {
+export async function run_tolvaner_suspending(module, name, read, write, open) {
 	const run = tolvaner_instance(module, name, read, write, open, (log_read) => new WebAssembly.Suspending(log_read));
 	try {
 		await WebAssembly.promising(run.exports.start)();

@@ -1,26 +1,14 @@
 // What the page makes of a finished run, apart from the page itself: the
 // words of its status, the text it shows and prints, which of its buttons
 // it offers, and the name its report is saved under.
-'use strict';
-/* exported count, shown_name, report_name, may_be_a_log, no_report_message, complete_message, shown_report,
-	result_view */
 
-/**
- * What the worker sends back when a run has ended.
- * @typedef {object} Result
- * @property {number} status the program's exit status
- * @property {boolean} read_failed whether a read of the log failed
- * @property {number} size the log's size, in bytes
- * @property {number} bytes_taken how many of them the program took before it stopped
- * @property {Blob | null} report the report's bytes, or null for one too large to keep
- * @property {number} report_bytes the report's size
- * @property {string} text its first lines as they print
- * @property {number} lines its count of lines
- * @property {string} last_line its last line as it prints
- */
+/** @typedef {import('./protocol.js').Result} Result */
+
+/** @param {unknown} error */
+export const error_name = (error) => (error instanceof Error ? error.name : String(error));
 
 /** @param {number} n */
-const count = (n) => n.toLocaleString('en');
+export const count = (n) => n.toLocaleString('en');
 
 // The characters of a name that show nothing, or change how the others
 // show: controls, format characters (the bidi controls among them, which
@@ -34,7 +22,7 @@ const invisible = /[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu;
  * point, [U+202E].
  * @param {string} name
  */
-function shown_name(name) {
+export function shown_name(name) {
 	return name.replace(
 		invisible,
 		(c) => '[U+' + (c.codePointAt(0) || 0).toString(16).toUpperCase().padStart(4, '0') + ']',
@@ -48,14 +36,19 @@ const saved_name_limit = 240;
 /**
  * The name that the saved report gets: the log's as it is shown, with its
  * extension, if it has one, replaced by .prn, and shortened in the middle
- * to fit every browser's file system; a name of dots alone gets one.
+ * to fit every browser's file system; a name of dots and spaces alone
+ * gets one.
  * @param {string} log_name
  */
-function report_name(log_name) {
+export function report_name(log_name) {
 	const name = shown_name(log_name);
 	const dot = name.lastIndexOf('.');
-	let stem = dot > 0 ? name.slice(0, dot) : name;
-	if (/^\.*$/.test(stem)) stem = 'report';
+	// As the browsers make a name they save under: a character that some
+	// file system does not take becomes _, and the name starts with
+	// neither a dot nor a space, so that the name offered is the name
+	// saved.
+	let stem = (dot > 0 ? name.slice(0, dot) : name).replace(/[<>:"/\\|?*]/g, '_').replace(/^[. ]+/, '');
+	if (stem === '') stem = 'report';
 	const bytes = (/** @type {string} */ text) => new TextEncoder().encode(text).length;
 	if (bytes(stem + '.prn') <= saved_name_limit) return stem + '.prn';
 	// As many whole characters from each end as fit around an ellipsis.
@@ -78,7 +71,7 @@ function report_name(log_name) {
  * more of the file tells.
  * @param {Uint8Array} bytes
  */
-function may_be_a_log(bytes) {
+export function may_be_a_log(bytes) {
 	const first = bytes.find((b) => b !== 13);
 	return first === undefined || first === 0x48;
 }
@@ -104,7 +97,7 @@ const byte_order_mark = [0xef, 0xbb, 0xbf];
  * @param {Uint8Array} [first_bytes]
  * @param {boolean} [unreadable]
  */
-function no_report_message(result, first_bytes = new Uint8Array(0), unreadable = false) {
+export function no_report_message(result, first_bytes = new Uint8Array(0), unreadable = false) {
 	if (result.status === 1) return 'No report: no log was named.';
 	if (result.read_failed && result.text === '') return 'No report: the file could not be read.';
 	if (result.read_failed)
@@ -163,7 +156,7 @@ async function where_the_log_ends(result, log) {
  * @param {number} shown_lines
  * @param {LogBytes} log
  */
-async function complete_message(result, shown_lines, log) {
+export async function complete_message(result, shown_lines, log) {
 	const left = result.size - result.bytes_taken;
 	let message;
 	if (left > 0) {
@@ -199,7 +192,7 @@ async function complete_message(result, shown_lines, log) {
  * @param {Result} result
  * @param {number} shown_lines
  */
-function shown_report(result, shown_lines) {
+export function shown_report(result, shown_lines) {
 	let text = result.text;
 	if (text !== '' && result.lines > shown_lines && result.status === 0) {
 		const left_out = result.lines - shown_lines - 1;
@@ -229,7 +222,7 @@ function shown_report(result, shown_lines) {
  * @param {number} shown_lines
  * @param {LogBytes} log
  */
-async function result_view(result, shown_lines, log) {
+export async function result_view(result, shown_lines, log) {
 	const { text, columns } = shown_report(result, shown_lines);
 	const failed = result.status !== 0;
 	let message;

@@ -2,8 +2,6 @@
 // slice at a time, either as a stream into one buffer, where the program
 // can wait for a read, or with FileReaderSync; or from bytes that the page
 // read, where the browser lets no worker read the file.
-'use strict';
-/* exported reading, read_from_bytes, read_from_slices, read_from_stream */
 
 // How much of the file is read as one slice, and handed on to the program
 // a block at a time.
@@ -28,7 +26,7 @@ const stream_buffer_size = 1 << 20;
  * @param {number} [every] the least milliseconds between two progress calls
  * @returns {Reading}
  */
-function reading(size, progress, every = 50) {
+export function reading(size, progress, every = 50) {
 	let last_progress = 0;
 	/** @type {Reading} */
 	const state = {
@@ -57,7 +55,7 @@ function reading(size, progress, every = 50) {
  * @param {Reading} state
  * @param {Uint8Array} bytes
  */
-function read_from_bytes(state, bytes) {
+export function read_from_bytes(state, bytes) {
 	/** @param {Uint8Array} into */
 	return (into) => {
 		const count = Math.min(into.length, bytes.length - state.position);
@@ -73,7 +71,7 @@ function read_from_bytes(state, bytes) {
  * @param {Blob} file
  * @param {(slice: Blob) => ArrayBuffer} read_slice
  */
-function read_from_slices(state, file, read_slice) {
+export function read_from_slices(state, file, read_slice) {
 	let slice = new Uint8Array(0);
 	let slice_start = 0;
 	/** @param {Uint8Array} into */
@@ -103,7 +101,7 @@ function read_from_slices(state, file, read_slice) {
  * @param {Reading} state
  * @param {Blob} file
  */
-function read_from_stream(state, file) {
+export function read_from_stream(state, file) {
 	let buffer = new ArrayBuffer(stream_buffer_size);
 	/** @type {ReadableStreamBYOBReader | null} */
 	let stream = null;

@@ -2,8 +2,6 @@
 // while there are few enough to keep; the text of its first lines as a
 // printer prints them, for the screen; its count of lines; and its last
 // line, which is its totals line when the report is whole.
-'use strict';
-/* exported printed, gather_report */
 
 const code_page_437 =
 	'\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5' +
@@ -18,7 +16,7 @@ const code_page_437 =
 // What each byte prints as, a UTF-16 code unit: 0x20 to 0x7e as
 // themselves, 0x80 to 0xff as code page 437 has them; every control byte
 // prints nothing (0), and a line ends at CR LF.
-const printed = new Uint16Array(256);
+export const printed = new Uint16Array(256);
 for (let b = 0; b < 256; b++)
 	printed[b] = b >= 0x20 && b < 0x7f ? b : b >= 0x80 ? code_page_437.charCodeAt(b - 0x80) : 0;
 
@@ -45,7 +43,7 @@ const tail_size = 512;
  * @param {number} shown_lines
  * @param {number} keep_limit
  */
-function gather_report(shown_lines, keep_limit) {
+export function gather_report(shown_lines, keep_limit) {
 	/** @type {Blob[]} */
 	let blobs = [];
 	const gathered = new Uint8Array(gather_size);

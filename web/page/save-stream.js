@@ -1,8 +1,6 @@
 // How the worker writes a report to a file that the user chose, as the
 // program makes it: a block at a time into a stream that the page pipes
 // to the file, so that neither holds the report.
-'use strict';
-/* exported save_stream */
 
 // The bytes of a report written to the stream as one block.
 const save_block_size = 1 << 22;
@@ -20,7 +18,7 @@ const save_block_size = 1 << 22;
  * @param {WritableStream<Uint8Array>} writable
  * @returns {SaveStream}
  */
-function save_stream(writable) {
+export function save_stream(writable) {
 	const writer = writable.getWriter();
 	let block = new Uint8Array(save_block_size);
 	let used = 0;

@@ -1,16 +1,22 @@
 // Save: a report into a file that the user chooses, where the browser
 // offers one that takes a stream, else as a download; and what the
-// section says of it. It runs after page.js, whose sections and workers
-// it uses.
-'use strict';
-/* global count, shown_name, report_name, element, start_worker, stop_worker, abandon, error_name */
-/* exported stop_saving, save_report */
+// section says of it.
+import { element } from './dom.js';
+import { count, shown_name, report_name, error_name } from './messages.js';
+import { start_worker, stop_worker, abandon } from './jobs.js';
+
+/**
+ * @typedef {import('./jobs.js').Job} Job
+ * @typedef {import('./jobs.js').Saving} Saving
+ * @typedef {import('./protocol.js').Result} Result
+ * @typedef {import('./protocol.js').Expected} Expected
+ */
 
 /**
  * A Save that went wrong: what happened, and what to do.
  * @param {string} what
  */
-const not_saved = (what) => ' The report was not saved: ' + what;
+export const not_saved = (what) => ' The report was not saved: ' + what;
 
 // A report that the browser holds but cannot read back, such as one over
 // 2 GiB in Chromium, would be a cancelled download: the page reads its
@@ -86,7 +92,7 @@ function start_saving(job, saving, status) {
 // changed since. Into a chosen file it goes as the program makes it, so
 // that the page never holds it; a download holds it all.
 /** @param {Job} job */
-async function save_report(job) {
+export async function save_report(job) {
 	const name = report_name(job.file.name);
 	const shown = /** @type {Result} */ (job.result);
 	job.save.disabled = true;
@@ -126,7 +132,7 @@ async function save_report(job) {
 	const expected = { status: shown.status, report_bytes: shown.report_bytes, lines: shown.lines };
 	/** @type {Promise<unknown> | null} */
 	let written = null;
-	/** @type {{ save_to: WritableStream<Uint8Array>, expected: object } | null} */
+	/** @type {{ save_to: WritableStream<Uint8Array>, expected: Expected } | null} */
 	let save = null;
 	if (file !== null) {
 		// The worker writes into one end as the program makes the report;
@@ -180,7 +186,7 @@ async function save_report(job) {
  * @param {Job} job
  * @param {string} outcome
  */
-function stop_saving(job, outcome) {
+export function stop_saving(job, outcome) {
 	if (job.saving === null) return;
 	job.saving.stop.abort();
 	if (job.saving.job !== null) abandon(job.saving.job);

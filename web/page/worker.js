@@ -1,32 +1,23 @@
 // The worker: runs the program on one chosen log and sends back its
-// progress now and then, then the report and its status. It runs where
-// the page's script put it, after the module's runtime, the report's
-// gathering, the reading of the log and the saving of a report.
-'use strict';
-/* global run_tolvaner, run_tolvaner_suspending, gather_report, reading, read_from_bytes, read_from_slices,
-	read_from_stream, save_stream */
+// progress now and then, then the report and its status.
+import { run_tolvaner, run_tolvaner_suspending } from '../runtime.js';
+import { gather_report } from './report.js';
+import { reading, read_from_bytes, read_from_slices, read_from_stream } from './reading.js';
+import { save_stream } from './save-stream.js';
 
 /**
- * What the page sends the worker: the module, the chosen file, and the
- * bytes of it where the page read them; how many lines to show, and how
- * large a report to keep; and, for a Save, the stream to write the report
- * to and the report it must be, the one shown, else the file is left as
- * it was.
- * @typedef {object} Job
- * @property {Uint8Array<ArrayBuffer>} module_bytes
- * @property {File} file
- * @property {Uint8Array} [bytes]
- * @property {number} shown_lines
- * @property {number} keep_limit
- * @property {WritableStream<Uint8Array>} [save_to]
- * @property {{ status: number, report_bytes: number, lines: number }} [expected]
+ * @typedef {import('./protocol.js').RunRequest} RunRequest
+ * @typedef {import('./protocol.js').FromWorker} FromWorker
  */
 
-/** @param {Job} job */
+/** @param {FromWorker} message */
+const post = (message) => postMessage(message);
+
+/** @param {RunRequest} job */
 async function run_log(job) {
 	const { module_bytes, file, bytes, shown_lines, keep_limit, save_to, expected } = job;
 	const module = new WebAssembly.Module(module_bytes);
-	const state = reading(bytes ? bytes.length : file.size, (position) => postMessage({ progress: position }));
+	const state = reading(bytes ? bytes.length : file.size, (position) => post({ done: false, progress: position }));
 	const gathered = gather_report(shown_lines, keep_limit);
 	const saving = save_to ? save_stream(save_to) : null;
 	/** @param {Uint8Array} block */
@@ -68,7 +59,7 @@ async function run_log(job) {
 				report.report_bytes === expected.report_bytes &&
 				report.lines === expected.lines,
 		);
-	postMessage({
+	post({
 		done: true,
 		status: run.status,
 		read_failed: run.read_failed,
@@ -81,7 +72,7 @@ async function run_log(job) {
 
 // What goes wrong in the run, thrown again outside its promise, reaches
 // the page as the worker's error, as it would from a run that never waits.
-onmessage = (event) => {
+onmessage = (/** @type {MessageEvent<RunRequest>} */ event) => {
 	run_log(event.data).catch((error) =>
 		setTimeout(() => {
 			throw error;

@@ -1,8 +1,7 @@
 // Debian's chromium, headless, as the page's tests and the bench start it.
-'use strict';
-const fs = require('node:fs');
-const path = require('node:path');
-const { chromium } = require('playwright-core');
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
 
 // CHROMIUM, or chromium on the PATH: no browser is downloaded.
 function chromium_path() {
@@ -30,4 +29,4 @@ function launch_chromium() {
 	});
 }
 
-module.exports = { launch_chromium };
+export { launch_chromium };

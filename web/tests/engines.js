@@ -7,11 +7,12 @@
 // Each has open(url), choose(paths), evaluate(function, argument),
 // screenshot(file) and close(); Firefox also prints with pdf(file, format).
 // WebKit's WebDriver cannot print: print-in-webkit.py prints there.
-'use strict';
-const child_process = require('node:child_process');
-const fs = require('node:fs');
-const net = require('node:net');
-const path = require('node:path');
+import child_process from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import webdriver from 'selenium-webdriver';
 
 // A program on the PATH, or where the environment variable names it.
 function program(variable, ...candidates) {
@@ -27,7 +28,6 @@ function program(variable, ...candidates) {
 }
 
 async function open_firefox() {
-	const puppeteer = require('puppeteer-core');
 	const browser = await puppeteer.launch({
 		browser: 'firefox',
 		protocol: 'webDriverBiDi',
@@ -80,7 +80,7 @@ const minibrowser_places = [
 ];
 
 async function open_webkit() {
-	const { Builder, By } = require('selenium-webdriver');
+	const { Builder, By } = webdriver;
 	const port = await free_port();
 	const driver_process = child_process.spawn(program('WEBKIT_WEBDRIVER', 'WebKitWebDriver'), [`--port=${port}`], {
 		stdio: 'ignore',
@@ -117,4 +117,4 @@ async function open_webkit() {
 	};
 }
 
-module.exports = { open_firefox, open_webkit, program, minibrowser_places };
+export { open_firefox, open_webkit, program, minibrowser_places };

@@ -5,14 +5,13 @@
 // A4 and Letter, each from a sheet of its own, no sheet blank, every line
 // whole. Set by run-page-tests, as page.test.js is, and TOLVANER_ENGINES,
 // the engines to run (default "firefox webkit").
-'use strict';
-const { test } = require('node:test');
-const assert = require('node:assert/strict');
-const child_process = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
-const { open_firefox, open_webkit } = require('./engines.js');
-const {
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import child_process from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { open_firefox, open_webkit } from './engines.js';
+import {
 	axe_source,
 	accessibility_in_page,
 	scratch,
@@ -29,11 +28,11 @@ const {
 	pdf_pages,
 	characters_per_inch,
 	words,
-} = require('./helpers.js');
+} from './helpers.js';
 
 const page_url = 'file://' + path.resolve(process.env.TOLVANER_PAGE);
 const out = path.resolve(process.env.TOLVANER_OUT);
-const examples = path.resolve(__dirname, '../../examples');
+const examples = path.resolve(import.meta.dirname, '../../examples');
 const engines = (process.env.TOLVANER_ENGINES || 'firefox webkit').split(' ').filter((e) => e !== '');
 const opener = { firefox: open_firefox, webkit: open_webkit };
 
@@ -249,7 +248,13 @@ for (const engine of engines) {
 			if (engine === 'webkit') {
 				child_process.execFileSync(
 					process.env.PYTHON_GI || '/usr/bin/python3',
-					[path.join(__dirname, 'print-in-webkit.py'), path.resolve(process.env.TOLVANER_PAGE), pdf, format, ...paths],
+					[
+						path.join(import.meta.dirname, 'print-in-webkit.py'),
+						path.resolve(process.env.TOLVANER_PAGE),
+						pdf,
+						format,
+						...paths,
+					],
 					{ stdio: ['ignore', 'inherit', 'inherit'] },
 				);
 			} else {

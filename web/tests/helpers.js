@@ -1,12 +1,12 @@
 // What the page's tests share, whichever browser runs them: the Linux
 // build's reports to hold the page to, the text a printer prints, what a
 // section shows and saves, and a PDF's sheets.
-'use strict';
-const assert = require('node:assert/strict');
-const child_process = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
+import assert from 'node:assert/strict';
+import child_process from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
 
 const linux = path.resolve(process.env.TOLVANER_LINUX);
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvaner-page-'));
@@ -164,7 +164,7 @@ function characters_per_inch(pdf) {
 }
 
 // axe-core's script, which accessibility_in_page puts in the page.
-const axe_source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const axe_source = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // In the page: what axe-core finds, best practices included, each rule
 // broken with the elements that break it; none is what a page should have.
@@ -243,7 +243,7 @@ const words = (text) =>
 		.map((line) => line.trim().replace(/\s+/g, ' '))
 		.filter((line) => line !== '');
 
-module.exports = {
+export {
 	axe_source,
 	accessibility_in_page,
 	scratch,

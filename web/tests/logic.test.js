@@ -2,27 +2,19 @@
 // worker's gathering of a report and its reading of a log, and what the
 // page says of a finished run, each script loaded as the browser loads it.
 // node --test web/tests/logic.test.js
-'use strict';
-const { test } = require('node:test');
-const assert = require('node:assert/strict');
-const child_process = require('node:child_process');
-const path = require('node:path');
-const { load_scripts } = require('../scripts.js');
-
-const page = path.join(__dirname, '..', 'page');
-const { printed, gather_report } = load_scripts([path.join(page, 'report.js')], ['printed', 'gather_report'], {
-	Blob,
-	TextDecoder,
-});
-const { reading, read_from_bytes, read_from_slices, read_from_stream } = load_scripts(
-	[path.join(page, 'reading.js')],
-	['reading', 'read_from_bytes', 'read_from_slices', 'read_from_stream'],
-);
-const { shown_name, report_name, may_be_a_log, no_report_message, complete_message, result_view } = load_scripts(
-	[path.join(page, 'messages.js')],
-	['shown_name', 'report_name', 'may_be_a_log', 'no_report_message', 'complete_message', 'result_view'],
-	{ TextEncoder },
-);
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import child_process from 'node:child_process';
+import { printed, gather_report } from '../page/report.js';
+import { reading, read_from_bytes, read_from_slices, read_from_stream } from '../page/reading.js';
+import {
+	shown_name,
+	report_name,
+	may_be_a_log,
+	no_report_message,
+	complete_message,
+	result_view,
+} from '../page/messages.js';
 
 // The same numbers every run.
 function random_sizes(seed) {
@@ -138,8 +130,13 @@ test('a report is kept up to the limit, and not a byte past it', async () => {
 // read_slice reads whole, or whose stream a BYOB reader reads into the
 // caller's buffer, at most most bytes a read; a read of a byte at or past
 // fail_at fails.
+/**
+ * @param {Uint8Array} bytes
+ * @param {{ most?: number, fail_at?: number }} [limits]
+ * @returns {Blob}
+ */
 function fake_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
-	return {
+	const file = {
 		size: bytes.length,
 		slice(start, end) {
 			return {
@@ -166,6 +163,7 @@ function fake_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
 			};
 		},
 	};
+	return /** @type {Blob} */ (/** @type {unknown} */ (file));
 }
 const read_slice = (bytes, fail_at) => (slice) => {
 	if (slice.end > fail_at) throw new DOMException('gone', 'NotReadableError');
@@ -174,6 +172,11 @@ const read_slice = (bytes, fail_at) => (slice) => {
 
 // Reads everything from read, into buffers of the sizes size gives; the
 // bytes read, or the error that ended the reading.
+/**
+ * @param {(into: Uint8Array) => number | Promise<number>} read
+ * @param {() => number} size
+ * @returns {Promise<{ bytes: Buffer, error?: any }>}
+ */
 async function read_all(read, size) {
 	const parts = [];
 	for (;;) {
@@ -254,7 +257,8 @@ test('a read that fails at the first byte is refused, and one that fails later i
 		}
 	}
 	// A stream that ends before the file's size is a failed read.
-	const short = { ...fake_file(bytes.subarray(0, 5)), size: 10 };
+	const five = fake_file(bytes.subarray(0, 5));
+	const short = /** @type {Blob} */ (/** @type {unknown} */ ({ size: 10, slice: five.slice.bind(five) }));
 	const state = reading(10, () => {});
 	const got = await read_all(read_from_stream(state, short), () => 8);
 	assert.equal(got.bytes.length, 5);
@@ -272,14 +276,22 @@ test('a name shows every character that would not show as itself', () => {
 		assert.equal(shown_name(name), shown, JSON.stringify(name));
 });
 
-test('the name a report is saved under fits every file system, and is never only dots', () => {
+test('the name a report is saved under is the one the browser saves: it fits every file system, with no character one refuses, and starts with no dot or space', () => {
 	const utf8 = (text) => Buffer.byteLength(text, 'utf8');
 	for (const [log, saved] of [
 		['run3.exp', 'run3.prn'],
 		['RUN3.EXP', 'RUN3.prn'],
 		['a.b.exp', 'a.b.prn'],
 		['noext', 'noext.prn'],
-		['.exp', '.exp.prn'],
+		['.exp', 'exp.prn'],
+		['..hidden.exp', 'hidden.prn'],
+		[' leading space.exp', 'leading space.prn'],
+		['. .x.exp', 'x.prn'],
+		['<b>bold<i>.exp', '_b_bold_i_.prn'],
+		['a:b"c/d\\e|f?g*h.exp', 'a_b_c_d_e_f_g_h.prn'],
+		['_x.exp', '_x.prn'],
+		['. .exp', 'report.prn'],
+		['ctl\u0001.exp', 'ctl[U+0001].prn'],
 		['trailing.', 'trailing.prn'],
 		['...', 'report.prn'],
 		['..', 'report.prn'],
@@ -463,14 +475,15 @@ test('a log saved with a byte-order mark is said to have one, and how to save it
 	const not_a_log =
 		'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).';
 	const run = result({ status: 255, text: '', report_bytes: 0 });
-	for (const [log, message] of [
+	/** @type {[import('../page/messages.js').LogBytes, string][]} */
+	const cases = [
 		[readable('\xef\xbb\xbfH Run 3\r\nT  1 0000 0100\r\n'), bom],
 		[readable('\xef\xbb\xbf'), bom],
 		[readable('\xef\xbbH'), not_a_log],
 		[readable('H\xef\xbb\xbf'), not_a_log],
 		[unreadable, not_a_log],
-	])
-		assert.equal((await result_view(run, 20000, log)).message, message);
+	];
+	for (const [log, message] of cases) assert.equal((await result_view(run, 20000, log)).message, message);
 });
 
 test('a file of no bytes is empty, or, where it cannot be read, a folder', async () => {

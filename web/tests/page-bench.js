@@ -10,11 +10,10 @@
 // The memory is the sum of the proportional resident sets of the
 // browser's processes, every one that this process started, read from
 // /proc ten times a second. For the bench; Linux only.
-'use strict';
-const fs = require('node:fs');
-const path = require('node:path');
-const { launch_chromium } = require('./browser.js');
-const { open_firefox, open_webkit } = require('./engines.js');
+import fs from 'node:fs';
+import path from 'node:path';
+import { launch_chromium } from './browser.js';
+import { open_firefox, open_webkit } from './engines.js';
 
 // The memory of all of root's descendants, each one's proportional share
 // of what it has resident, so that the pages they share count once.

@@ -9,15 +9,14 @@
 //   TOLVANER_BIG_LOG    a log of about 50 MB
 //   TOLVANER_OUT        a folder for the PDFs, the downloads and the screenshot
 //   CHROMIUM            the browser (default: chromium on the PATH)
-'use strict';
-const { test, before, after } = require('node:test');
-const assert = require('node:assert/strict');
-const child_process = require('node:child_process');
-const crypto = require('node:crypto');
-const fs = require('node:fs');
-const path = require('node:path');
-const { launch_chromium } = require('./browser.js');
-const {
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import child_process from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { launch_chromium } from './browser.js';
+import {
 	axe_source,
 	accessibility_in_page,
 	scratch,
@@ -34,7 +33,7 @@ const {
 	pdf_pages,
 	characters_per_inch,
 	words,
-} = require('./helpers.js');
+} from './helpers.js';
 
 const page_file = path.resolve(process.env.TOLVANER_PAGE);
 const page_url = 'file://' + page_file;
@@ -183,7 +182,7 @@ test('where the module cannot wait for a read, the worker reads a slice at a tim
 
 test("Save gives NAME.prn with the report's exact bytes", async () => {
 	const page = await open_page();
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await choose(page, [sample]);
 	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
 	assert.equal(download.suggestedFilename(), 'run3.prn');
@@ -207,7 +206,7 @@ test('what the page says where there is no report, and that it goes on working',
 		{
 			name: markup,
 			mimeType: 'text/plain',
-			buffer: fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp')),
+			buffer: fs.readFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp')),
 		},
 	]);
 	const shown = await sections(page, first);
@@ -227,7 +226,7 @@ test('what the page says where there is no report, and that it goes on working',
 	// log, and is removed before that log is read.
 	const big = process.env.TOLVANER_BIG_LOG;
 	const gone = path.join(scratch, 'gone.exp');
-	fs.copyFileSync(path.resolve(__dirname, '../../examples/run3.exp'), gone);
+	fs.copyFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp'), gone);
 	await page.setInputFiles('#log', [big, gone]);
 	fs.rmSync(gone);
 	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 6, null, {
@@ -261,7 +260,7 @@ test('what the page says where there is no report, and that it goes on working',
 		() => /** @type {HTMLProgressElement} */ (document.querySelectorAll('section.log progress')[7]).value > 0,
 	);
 	await page.locator('section.log .cancel').nth(7).click();
-	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
+	await choose(page, [path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
 	const end = await sections(page, 7);
 	assert.match(end[0].status, /^Cancelled after reading/);
 	assert.match(end[1].status, /^The report is complete/);
@@ -271,7 +270,7 @@ test('what the page says where there is no report, and that it goes on working',
 
 test('the controls are labelled and reached by the keyboard, which Cancel and Remove leave near where it was', async () => {
 	const page = await open_page();
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await choose(page, [sample]);
 
 	assert.equal(await page.locator('pre.report').getAttribute('aria-label'), 'Report of run3.exp');
@@ -398,7 +397,7 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 	// The widest usual row, and a header as long as a header is.
 	log += 'E 0000 9999\r\n'.repeat(120) + 'T 99 0000 9999\r\n';
 	const long_log = Buffer.from(log);
-	const sample = fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp'));
+	const sample = fs.readFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp'));
 	const wide = Buffer.from('H ' + 'W'.repeat(77) + '\r\nT -9 9999 -999\r\n');
 	await choose(page, [
 		{ name: 'run3.exp', mimeType: 'text/plain', buffer: sample },
@@ -531,7 +530,7 @@ test('the edges of what the page keeps, shows and says', async () => {
 		at('no-tests.exp', Buffer.from('H no tests\r\nE 0000 0100\r\nX other\r\n')),
 		at('empty-line.exp', Buffer.from('H a\r\nT  1 0000 0100\r\n\r\nT  2 0000 0100\r\n')),
 		at('ctrl-z.exp', Buffer.from('H a\r\nT  1 0000 0100\r\n\x1aT  2 0000 0100\r\n', 'latin1')),
-		at('.exp', fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp'))),
+		at('.exp', fs.readFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp'))),
 	];
 	const first = await choose(page, cases);
 	const shown = await sections(page, first);
@@ -573,9 +572,9 @@ test('the edges of what the page keeps, shows and says', async () => {
 			.locator('section.log .save')
 			.nth(first + 10)
 			.textContent(),
-		'Save .exp.prn',
+		'Save exp.prn',
 	);
-	assert.equal((await page.evaluate(() => window.caught_names)).pop(), '.exp.prn');
+	assert.equal((await page.evaluate(() => window.caught_names)).pop(), 'exp.prn');
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
@@ -590,7 +589,7 @@ test('logs run one at a time, and a waiting one can be cancelled or removed', as
 	const page = await open_page();
 	assert.equal(await page.locator('#print').isDisabled(), true, 'nothing to print yet');
 	await count_workers(page);
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	const big = process.env.TOLVANER_BIG_LOG;
 	// The same file twice, and a waiting log cancelled and another removed.
 	await page.setInputFiles('#log', [big, sample, sample, sample]);
@@ -645,7 +644,7 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	const page = await open_page();
 	await count_workers(page);
 	const big = process.env.TOLVANER_BIG_LOG;
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [big]);
 	await page.waitForFunction(
 		() => /** @type {HTMLProgressElement} */ (document.querySelector('section.log progress')).value > 0,
@@ -734,7 +733,10 @@ test('a browser that will not read a file, in the worker or whole, is named as t
 			return this.size > 1 ? Promise.reject(new DOMException('too large', 'NotReadableError')) : whole.call(this);
 		};
 	});
-	const shown = await sections(page, await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]));
+	const shown = await sections(
+		page,
+		await choose(page, [path.resolve(import.meta.dirname, '../../examples/run3.exp')]),
+	);
 	assert.equal(
 		shown[0].status,
 		'No report: this browser would not read the whole file (NotReadableError). ' +
@@ -745,7 +747,7 @@ test('a browser that will not read a file, in the worker or whole, is named as t
 
 test('a name shows its invisible characters as marks, and Save offers a name that every file system takes', async () => {
 	const page = await open_page();
-	const sample = fs.readFileSync(path.resolve(__dirname, '../../examples/run3.exp'));
+	const sample = fs.readFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp'));
 	const long = 'L'.repeat(150) + 'R'.repeat(150) + '.exp';
 	const first = await choose(
 		page,
@@ -797,7 +799,7 @@ test('a file that cannot start a log is said so before the page reads it whole',
 	);
 	assert.ok((await page.evaluate(() => window.largest_read)) <= 4096);
 	// A log is still read whole, and gets its report.
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	const [log] = await sections(page, await choose(page, [sample]));
 	assert.equal(log.text, printed_text(linux_report(fs.readFileSync(sample)).report));
 	assert.deepEqual(page.errors, []);
@@ -809,7 +811,7 @@ test('Cancel and Remove hold while the page reads a file that its worker may not
 	await count_workers(page);
 	await refuse_in_workers(page);
 	await read_slowly(page);
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [sample, sample, sample]);
 	// The first is cancelled while the page reads its first bytes, and the
 	// second removed while the page reads it whole (each read a second
@@ -914,7 +916,7 @@ test('Save into a chosen file writes the report as the program makes it, and say
 	page.on('download', (download) => downloads.push(download.suggestedFilename()));
 	await page.evaluate(choose_files_in_page);
 	const big = process.env.TOLVANER_BIG_LOG;
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await choose(page, [big, sample]);
 	const [big_status, sample_status] = await page.locator('.status').allTextContents();
 	const digest = (log) =>
@@ -1029,7 +1031,7 @@ test('a run that fails in its worker says so, and the next log still runs', asyn
 			}
 		};
 	});
-	const sample = path.resolve(__dirname, '../../examples/run3.exp');
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [sample, sample]);
 	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2, null, {
 		timeout: 30000,
@@ -1046,7 +1048,7 @@ test('a run that fails in its worker says so, and the next log still runs', asyn
 test("in a narrow window a report's lines do not wrap", async () => {
 	const page = await open_page();
 	await page.setViewportSize({ width: 420, height: 700 });
-	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
+	await choose(page, [path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
 	const boxes = await page.evaluate(() => {
 		const pre = document.querySelector('pre.report');
 		const range = document.createRange();
@@ -1076,7 +1078,7 @@ test('a long report is laid out only where it is on the screen, and is whole to 
 // then every request of the whole run so far.
 test('no request leaves the page', async () => {
 	const page = await open_page();
-	await choose(page, [path.resolve(__dirname, '../../examples/run3.exp')]);
+	await choose(page, [path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
 	await page.pdf({ path: path.join(scratch, 'requests.pdf'), format: 'A4' });
 	await page.close();
 	const others = requests.filter((url) => url !== page_url && !url.startsWith('blob:'));

@@ -1,32 +1,26 @@
-# cmake -DPAGE=web/page/page.html -DSTYLE=web/page/page.css "-DSCRIPT=a.js;b.js"
-#       "-DWORKER=c.js;d.js" -DMODULE=tolvaner.wasm -DOUTPUT=tolvaner.html -P web_page.cmake
+# cmake -DPAGE=web/page/page.html -DSTYLE=web/page/page.css -DSCRIPT=page-script.js
+#       -DWORKER=worker-script.js -DMODULE=tolvaner.wasm -DOUTPUT=tolvaner.html -P join_page.cmake
 #
 # Writes the one file that the page is: the page's HTML with its style,
-# its script (the files of SCRIPT, joined in order), the worker's script
-# (those of WORKER, in a script element of its own that the page hands
-# to the worker), and the module itself, in base64.
+# its script, the worker's script (in a script element of its own that
+# the page hands to the worker), and the module itself, in base64.
 cmake_minimum_required(VERSION 3.25)
 
-# The files of list, each in full, one after the other; none may end the
-# element it goes into.
-function(joined out list closing)
-	set(text "")
-	foreach(file IN LISTS list)
-		file(READ ${file} part)
-		string(TOLOWER "${part}" lower)
-		string(FIND "${lower}" "${closing}" at)
-		if(NOT at EQUAL -1)
-			message(FATAL_ERROR "${file} holds ${closing}, which would end its element in the page")
-		endif()
-		string(APPEND text "${part}")
-	endforeach()
+# The text of file, which may not end the element it goes into.
+function(inlined out file closing)
+	file(READ ${file} text)
+	string(TOLOWER "${text}" lower)
+	string(FIND "${lower}" "${closing}" at)
+	if(NOT at EQUAL -1)
+		message(FATAL_ERROR "${file} holds ${closing}, which would end its element in the page")
+	endif()
 	set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 file(READ ${PAGE} page)
-joined(style "${STYLE}" "</style")
-joined(script "${SCRIPT}" "</script")
-joined(worker "${WORKER}" "</script")
+inlined(style ${STYLE} "</style")
+inlined(script ${SCRIPT} "</script")
+inlined(worker ${WORKER} "</script")
 execute_process(COMMAND base64 -w 0 ${MODULE} OUTPUT_VARIABLE module RESULT_VARIABLE failed)
 if(failed OR module STREQUAL "")
 	message(FATAL_ERROR "base64 could not encode ${MODULE}")

@@ -1,0 +1,51 @@
+// What the page and a worker say to each other: the page asks for one
+// run of the program on one log, and the worker answers with its progress
+// now and then and, once, with how the run ended.
+
+/**
+ * A run that the page asks for: the module, the chosen file, and the
+ * bytes of it where the page read them; how many lines to show, and how
+ * large a report to keep; and, for a Save, the stream to write the report
+ * to and the report it must be, the one shown, else the file is left as
+ * it was.
+ * @typedef {object} RunRequest
+ * @property {Uint8Array<ArrayBuffer>} module_bytes
+ * @property {File} file
+ * @property {Uint8Array} [bytes]
+ * @property {number} shown_lines
+ * @property {number} keep_limit
+ * @property {WritableStream<Uint8Array>} [save_to]
+ * @property {Expected} [expected]
+ */
+
+/**
+ * What a report made again must be to be the one shown.
+ * @typedef {object} Expected
+ * @property {number} status
+ * @property {number} report_bytes
+ * @property {number} lines
+ */
+
+/**
+ * How a run ended.
+ * @typedef {object} Result
+ * @property {number} status the program's exit status
+ * @property {boolean} read_failed whether a read of the log failed
+ * @property {number} size the log's size, in bytes
+ * @property {number} bytes_taken how many of them the program took before it stopped
+ * @property {Blob | null} report the report's bytes, or null for one too large to keep
+ * @property {number} report_bytes the report's size
+ * @property {string} text its first lines as they print
+ * @property {number} lines its count of lines
+ * @property {string} last_line its last line as it prints
+ */
+
+/**
+ * What a worker sends: how far it has read, or how its run ended, and
+ * whether the browser refused it the file before its first byte, when
+ * the page may read the file itself and hand its bytes over.
+ * @typedef {{ done: false, progress: number }
+ *   | (Result & { done: true, refused: boolean })} FromWorker
+ */
+
+export {};
