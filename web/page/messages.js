@@ -89,6 +89,18 @@ export function may_be_a_log(bytes) {
 const byte_order_mark = [0xef, 0xbb, 0xbf];
 
 /**
+ * Whether bytes, a file's first, are those of UTF-16 text: its byte-order
+ * mark, either way round, or, without one, an H of two bytes whose first
+ * is 0, as UTF-16 puts it with the high byte first. (With the low byte
+ * first the H comes first, and the program reads the file as a log.)
+ * @param {Uint8Array} bytes
+ */
+function saved_as_utf_16(bytes) {
+	const [a, b] = bytes;
+	return (a === 0xff && b === 0xfe) || (a === 0xfe && b === 0xff) || (a === 0 && b === 0x48);
+}
+
+/**
  * What the status says when there is no report, or not a whole one;
  * first_bytes are the log's first bytes, as many as the page could read;
  * unreadable, whether a file of no bytes could not be read, as a folder
@@ -116,6 +128,12 @@ export function no_report_message(result, first_bytes = new Uint8Array(0), unrea
 			'No report: the file starts with a byte-order mark (the bytes EF BB BF, which some editors put at the ' +
 			'start of a file they save as UTF-8), so its first line does not start with H. Save the log again ' +
 			'without one (as "UTF-8" without "BOM", or as ANSI or plain text), then choose it again.'
+		);
+	if (result.text === '' && saved_as_utf_16(first_bytes))
+		return (
+			'No report: the file is saved as UTF-16 (which some editors call "Unicode"), two bytes to each ' +
+			'character, so its first line does not start with H. Save the log again as ANSI, plain text or UTF-8 ' +
+			'(without "BOM"), then choose it again.'
 		);
 	if (result.text === '')
 		return 'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).';

@@ -1,60 +1,108 @@
-// The page: each chosen log gets a section of its own, with its report
-// and what can be done with it; logs are chosen, dropped and printed here.
-import { by_id, element, button } from './dom.js';
-import { count, shown_name, report_name } from './messages.js';
-import { enqueue, dequeue, abandon, finish, done_with, update_print_all } from './jobs.js';
-import { not_saved, stop_saving, save_report } from './save.js';
+// The page: each chosen log gets a section of its own and a life that
+// step() moves on; the page feeds it every click and every answer of the
+// browser's, carries out what step() asks, and draws the section. Logs
+// run one after the other, so that the page keeps answering while a long
+// log is read.
+import { by_id } from './dom.js';
+import { report_name, shown_name } from './messages.js';
+import { new_life, step, look, holds_turn } from './life.js';
+import { make_section, draw, show_text } from './section.js';
+import * as browser from './effects.js';
 
-/** @typedef {import('./jobs.js').Job} Job */
+/**
+ * A log's report on the page: its life, its section, and what the browser
+ * holds for it.
+ * @typedef {object} Report
+ * @property {import('./life.js').Life} life
+ * @property {import('./section.js').Section} section
+ * @property {import('./effects.js').Held} held
+ */
 
 const reports = by_id('reports');
+const print_all = /** @type {HTMLButtonElement} */ (by_id('print'));
 const chooser = /** @type {HTMLInputElement} */ (by_id('log'));
 const choose_button = by_id('choose');
 
+/** @type {Report[]} the reports on the page, in its order */
+const on_page = [];
+
+/**
+ * Moves report's life on by event, and carries out what that asks.
+ * @param {Report} report
+ * @param {import('./life.js').Event} event
+ */
+function feed(report, event) {
+	const { life, effects } = step(report.life, event);
+	report.life = life;
+	/** @param {import('./life.js').Event} next */
+	const answer = (next) => feed(report, next);
+	let turn_over = false;
+	for (const effect of effects) {
+		if (effect.type === 'turn_over') turn_over = true;
+		else carry_out(report, effect, answer);
+	}
+	// An effect may have answered at once, and moved the life on again.
+	if (report.life.state.kind !== 'removed') draw(report.section, look(report.life));
+	print_all.disabled = !on_page.some((r) => r.life.state.kind === 'done' && look(r.life).print);
+	if (turn_over) run_next();
+}
+
+/**
+ * @param {Report} report
+ * @param {import('./life.js').Effect} effect
+ * @param {(event: import('./life.js').Event) => void} answer
+ */
+function carry_out(report, effect, answer) {
+	const held = report.held;
+	switch (effect.type) {
+		case 'start_worker':
+			return browser.start_worker(held, effect.run, answer, { bytes: effect.bytes });
+		case 'make_again':
+			return browser.make_again(held, effect.run, answer, effect.stream, effect.expected, effect.bytes);
+		case 'stop_worker':
+			return browser.stop_worker(held);
+		case 'read_first':
+			return void browser.read_first(held, effect.run, answer);
+		case 'read_whole':
+			return void browser.read_whole(held, effect.run, answer);
+		case 'make_view':
+			return void browser.make_view(held, effect.run, answer, effect.result);
+		case 'show_report':
+			return show_text(report.section, effect.view);
+		case 'choose_file':
+			return void browser.choose_file(effect.run, answer, effect.name);
+		case 'write_kept':
+			return browser.pipe_into(held, effect.run, answer, effect.report.stream(), effect.stream);
+		case 'abort_file':
+			return browser.abort_file(held);
+		case 'abort_stream':
+			return void effect.stream.abort().catch(() => {});
+		case 'check_report':
+			return void browser.check_report(effect.run, answer, effect.report);
+		case 'download':
+			return browser.download(effect.report, effect.name);
+		case 'print':
+			return print_reports([report.section.element]);
+		case 'remove_section':
+			return remove_section(report);
+	}
+}
+
 /** @param {File} file */
 function add_log(file) {
-	const section = element('section', 'log empty');
-	// waiting, running or done: for scripts that drive the page.
-	section.dataset.state = 'waiting';
-	const name = shown_name(file.name);
-	section.append(element('h2', '', name));
-	const status = element('p', 'status', 'Waiting for the logs before it.');
-	status.setAttribute('role', 'status');
-	const actions = element('div', 'actions');
-	const progress = element('progress');
-	progress.max = Math.max(file.size, 1);
-	progress.value = 0;
-	progress.setAttribute('aria-label', 'Part of ' + name + ' read');
-	const report = element('pre', 'report');
-	// A region of its own, which the keyboard reaches to scroll it; the same
-	// log chosen twice gets a name of its own each time.
-	report.tabIndex = 0;
-	report.setAttribute('role', 'region');
-	report.setAttribute('aria-label', unique_label('Report of ' + name));
-	/** @type {Job} */
-	const job = {
-		file,
-		section,
-		status,
-		progress,
-		report,
-		worker: null,
-		result: null,
-		run: null,
-		message: '',
-		saving: null,
-		cancel: button('cancel', 'Cancel', () => cancel_job(job)),
-		save: button('save', 'Save ' + report_name(file.name), () => save_report(job)),
-		print: button('print-one', 'Print', () => print_reports([job.section])),
-		remove: button('remove', 'Remove', () => remove_job(job)),
+	const name = report_name(file.name);
+	/** @type {Report} */
+	const report = {
+		life: new_life(file.size, name),
+		held: { file, worker: null, file_stop: null },
+		section: make_section(file, name, unique_label('Report of ' + shown_name(file.name)), (event) =>
+			feed(report, event),
+		),
 	};
-	job.save.hidden = true;
-	job.print.hidden = true;
-	job.remove.setAttribute('aria-label', 'Remove the report of ' + name);
-	actions.append(progress, job.cancel, job.save, job.print, job.remove);
-	section.append(status, actions, report);
-	reports.append(section);
-	enqueue(job);
+	draw(report.section, look(report.life));
+	reports.append(report.section.element);
+	on_page.push(report);
+	run_next();
 }
 
 /**
@@ -63,49 +111,32 @@ function add_log(file) {
  * @param {string} label
  */
 function unique_label(label) {
-	const taken = new Set([...reports.querySelectorAll('pre.report')].map((pre) => pre.getAttribute('aria-label')));
+	const taken = new Set(on_page.map((r) => r.section.report.getAttribute('aria-label')));
 	if (!taken.has(label)) return label;
 	let n = 2;
 	while (taken.has(label + ' (' + n + ')')) n++;
 	return label + ' (' + n + ')';
 }
 
-/** @param {Job} job */
-function cancel_job(job) {
-	// The Cancel goes; the keyboard's focus stays in the report's controls.
-	if (document.activeElement === job.cancel) job.remove.focus();
-	job.cancel.hidden = true;
-	if (job.saving !== null) {
-		stop_saving(job, not_saved('Save was cancelled.'));
-		return;
-	}
-	if (dequeue(job)) {
-		finish(job, 'Cancelled before it started.', true);
-		return;
-	}
-	abandon(job);
-	finish(
-		job,
-		'Cancelled after reading ' +
-			count(job.progress.value) +
-			' of ' +
-			count(job.file.size) +
-			' bytes. Choose the log again for its report.',
-		true,
-	);
+// The first log that waits runs, when none holds the turn.
+function run_next() {
+	if (on_page.some((r) => holds_turn(r.life.state))) return;
+	const next = on_page.find((r) => r.life.state.kind === 'waiting');
+	if (next !== undefined) feed(next, { type: 'start' });
 }
 
-/** @param {Job} job */
-function remove_job(job) {
-	// The keyboard's focus goes to the next report's first control, or the
-	// one before's, or else to the choice of logs.
-	const had_focus = job.section.contains(document.activeElement);
-	const near = /** @type {HTMLElement | null} */ (job.section.nextElementSibling || job.section.previousElementSibling);
-	dequeue(job);
-	stop_saving(job, '');
-	abandon(job);
-	job.section.remove();
-	done_with(job);
+/**
+ * The report leaves the page; the keyboard's focus goes to the next
+ * report's first control, or the one before's, or else to the choice of
+ * logs.
+ * @param {Report} report
+ */
+function remove_section(report) {
+	const section = report.section.element;
+	const had_focus = section.contains(document.activeElement);
+	const near = /** @type {HTMLElement | null} */ (section.nextElementSibling || section.previousElementSibling);
+	section.remove();
+	on_page.splice(on_page.indexOf(report), 1);
 	if (had_focus) {
 		const control = near && /** @type {HTMLElement | null} */ (near.querySelector('button:not([hidden])'));
 		(control || choose_button).focus();
@@ -125,7 +156,7 @@ window.addEventListener('afterprint', () => {
 	document.body.classList.remove('printing-some');
 	for (const s of reports.querySelectorAll('.printing')) s.classList.remove('printing');
 });
-update_print_all();
+print_all.disabled = true;
 
 /** @param {FileList | null | undefined} files */
 function add_logs(files) {
@@ -139,7 +170,7 @@ chooser.addEventListener('change', () => {
 	add_logs(chooser.files);
 	chooser.value = '';
 });
-by_id('print').addEventListener('click', () => window.print());
+print_all.addEventListener('click', () => window.print());
 
 // Logs dropped anywhere on the page.
 const drop = by_id('drop');

@@ -467,11 +467,15 @@ test('the first bytes that may start a log, and those that cannot', () => {
 		assert.equal(may_be_a_log(new Uint8Array(Buffer.from(bytes, 'latin1'))), may, JSON.stringify(bytes));
 });
 
-test('a log saved with a byte-order mark is said to have one, and how to save it without', async () => {
+test('a log saved with a byte-order mark, or as UTF-16, is said to be, and how to save it as a log', async () => {
 	const bom =
 		'No report: the file starts with a byte-order mark (the bytes EF BB BF, which some editors put at the start ' +
 		'of a file they save as UTF-8), so its first line does not start with H. Save the log again without one ' +
 		'(as "UTF-8" without "BOM", or as ANSI or plain text), then choose it again.';
+	const utf_16 =
+		'No report: the file is saved as UTF-16 (which some editors call "Unicode"), two bytes to each character, ' +
+		'so its first line does not start with H. Save the log again as ANSI, plain text or UTF-8 (without "BOM"), ' +
+		'then choose it again.';
 	const not_a_log =
 		'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).';
 	const run = result({ status: 255, text: '', report_bytes: 0 });
@@ -481,6 +485,11 @@ test('a log saved with a byte-order mark is said to have one, and how to save it
 		[readable('\xef\xbb\xbf'), bom],
 		[readable('\xef\xbbH'), not_a_log],
 		[readable('H\xef\xbb\xbf'), not_a_log],
+		[readable('\xff\xfeH\0 \0R\0'), utf_16],
+		[readable('\xfe\xff\0H\0 \0R'), utf_16],
+		[readable('\0H\0 \0R'), utf_16],
+		[readable('\xff'), not_a_log],
+		[readable('\0\0\0H'), not_a_log],
 		[unreadable, not_a_log],
 	];
 	for (const [log, message] of cases) assert.equal((await result_view(run, 20000, log)).message, message);

@@ -219,7 +219,7 @@ test('what the page says where there is no report, and that it goes on working',
 	assert.equal(await page.evaluate(() => window.injected), undefined);
 	assert.equal(
 		await page.locator('section.log .save').nth(3).textContent(),
-		'Save <img src=x onerror="window.injected=1">&amp;.prn',
+		'Save _img src=x onerror=_window.injected=1__&amp;.prn',
 	);
 
 	// A file that is gone by the time its turn comes: it waits behind a long

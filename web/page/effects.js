@@ -1,0 +1,278 @@
+// What a report's life asks of the browser, carried out: workers that run
+// the program, the page's own reads of a log, the chooser of a file to
+// save in and the pipe into it, and downloads. Each tells what came of it
+// as an event of the run it was asked for, and decides nothing.
+import { by_id, element } from './dom.js';
+import { may_be_a_log, result_view, error_name } from './messages.js';
+
+/**
+ * @typedef {import('./life.js').Event} Event
+ * @typedef {import('./life.js').Expected} Expected
+ * @typedef {import('./protocol.js').Result} Result
+ * @typedef {import('./protocol.js').FromWorker} FromWorker
+ * @typedef {import('./protocol.js').RunRequest} RunRequest
+ * @typedef {import('./messages.js').LogBytes} LogBytes
+ * @typedef {(event: Event) => void} Feed
+ */
+
+/**
+ * What the browser holds for a report's life: its file, the worker that
+ * runs it, and what stops the pipe into a chosen file.
+ * @typedef {object} Held
+ * @property {File} file
+ * @property {Worker | null} worker
+ * @property {AbortController | null} file_stop
+ */
+
+// As many lines of a report as the page shows and prints; a longer report
+// is whole in the saved file.
+const shown_lines = 20000;
+// A report up to this size is kept to save; a larger one is made again
+// when it is saved, so that the page never holds it all.
+const keep_limit = 1 << 24;
+
+const module_bytes = Uint8Array.from(atob((by_id('module').textContent || '').trim()), (c) => c.charCodeAt(0));
+const worker_url = URL.createObjectURL(
+	new Blob([by_id('worker-source').textContent || ''], { type: 'text/javascript' }),
+);
+
+/**
+ * Runs the program on held's log in a worker of its own, keeping a report
+ * of at most limit bytes, on the bytes the page read where it read them,
+ * and writing the report into save's stream for a Save.
+ * @param {Held} held
+ * @param {number} run
+ * @param {Feed} feed
+ * @param {{ limit?: number, bytes?: ArrayBuffer, save_to?: WritableStream<Uint8Array>, expected?: Expected }} [how]
+ */
+export function start_worker(held, run, feed, { limit = keep_limit, bytes, save_to, expected } = {}) {
+	stop_worker(held);
+	const worker = new Worker(worker_url);
+	held.worker = worker;
+	worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => {
+		const data = event.data;
+		if (!data.done) feed({ type: 'progress', run, position: data.progress });
+		else feed({ type: data.refused ? 'refused' : 'result', run, result: data });
+	};
+	worker.onerror = (event) => {
+		event.preventDefault();
+		feed({ type: 'worker_error', run, message: event.message });
+	};
+	/** @type {Transferable[]} */
+	const transfer = [];
+	/** @type {RunRequest} */
+	const request = { module_bytes, file: held.file, shown_lines, keep_limit: limit };
+	if (save_to !== undefined) {
+		request.save_to = save_to;
+		request.expected = expected;
+		transfer.push(save_to);
+	}
+	if (bytes !== undefined) {
+		request.bytes = new Uint8Array(bytes);
+		transfer.push(bytes);
+	}
+	worker.postMessage(request, transfer);
+}
+
+/** @param {Held} held */
+export function stop_worker(held) {
+	if (held.worker !== null) {
+		held.worker.terminate();
+		held.worker = null;
+	}
+}
+
+/**
+ * The report made again for a Save: into stream, which the page pipes to
+ * the chosen file as the worker writes into its other end, or, where
+ * there is none, kept whole for a download.
+ * @param {Held} held
+ * @param {number} run
+ * @param {Feed} feed
+ * @param {WritableStream<Uint8Array> | null} stream
+ * @param {Expected} expected
+ * @param {ArrayBuffer} [bytes]
+ */
+export function make_again(held, run, feed, stream, expected, bytes) {
+	if (stream === null) {
+		start_worker(held, run, feed, { limit: Infinity, bytes });
+		return;
+	}
+	const pipe = new TransformStream();
+	pipe_into(held, run, feed, pipe.readable, stream);
+	start_worker(held, run, feed, { limit: 0, bytes, save_to: pipe.writable, expected });
+}
+
+/**
+ * Pipes readable into the chosen file, which says whether it closed with
+ * all of it or failed; abort_file stops it, and leaves the file as it was.
+ * @param {Held} held
+ * @param {number} run
+ * @param {Feed} feed
+ * @param {ReadableStream<Uint8Array>} readable
+ * @param {WritableStream<Uint8Array>} stream
+ */
+export function pipe_into(held, run, feed, readable, stream) {
+	const stop = new AbortController();
+	held.file_stop = stop;
+	readable.pipeTo(stream, { signal: stop.signal }).then(
+		() => feed({ type: 'file_closed', run }),
+		(error) => feed({ type: 'file_failed', run, error: error_name(error) }),
+	);
+}
+
+/** @param {Held} held */
+export function abort_file(held) {
+	if (held.file_stop !== null) {
+		held.file_stop.abort();
+		held.file_stop = null;
+	}
+}
+
+/**
+ * What the page reads of a log's file once its run has ended.
+ * @param {File} file
+ * @returns {LogBytes}
+ */
+function log_bytes(file) {
+	return {
+		bytes: async (start, end) => new Uint8Array(await file.slice(start, end).arrayBuffer()),
+		// Read as a stream, a part at a time, so that a long log is never
+		// held whole.
+		line_feeds: async (end) => {
+			const reader = file.slice(0, end).stream().getReader();
+			let lines = 0;
+			for (;;) {
+				const { done, value } = await reader.read();
+				if (done) return lines;
+				for (let i = value.indexOf(10); i !== -1; i = value.indexOf(10, i + 1)) lines++;
+			}
+		},
+		// Asked only of a file of no bytes.
+		readable: () =>
+			file.arrayBuffer().then(
+				() => true,
+				() => false,
+			),
+	};
+}
+
+/**
+ * What the page shows of result; it goes on the page in a task of its
+ * own, so that the page answers in between.
+ * @param {Held} held
+ * @param {number} run
+ * @param {Feed} feed
+ * @param {Result} result
+ */
+export async function make_view(held, run, feed, result) {
+	const view = await result_view(result, shown_lines, log_bytes(held.file));
+	await new Promise((resolve) => setTimeout(resolve));
+	feed({ type: 'view', run, view, result: { ...result, text: '' } });
+}
+
+/**
+ * The page's own read of a file that its worker may not read: the first
+ * 4 KiB, which tell at once whether it may be a log.
+ * @param {Held} held
+ * @param {number} run
+ * @param {Feed} feed
+ */
+export async function read_first(held, run, feed) {
+	let first = null;
+	try {
+		first = new Uint8Array(await held.file.slice(0, 4096).arrayBuffer());
+	} catch {
+		// The whole read says what it can.
+	}
+	feed({ type: 'first_read', run, may_be_a_log: first === null || may_be_a_log(first) });
+}
+
+/**
+ * Then all of it; where that fails, whether its first byte can be read,
+ * which tells a file that is there from one that is not.
+ * @param {Held} held
+ * @param {number} run
+ * @param {Feed} feed
+ */
+export async function read_whole(held, run, feed) {
+	let bytes;
+	try {
+		bytes = await held.file.arrayBuffer();
+	} catch (error) {
+		let there = true;
+		try {
+			await held.file.slice(0, 1).arrayBuffer();
+		} catch {
+			there = false;
+		}
+		feed({ type: 'whole_failed', run, error: error_name(error), there });
+		return;
+	}
+	feed({ type: 'whole_read', run, bytes });
+}
+
+/**
+ * A file that the user chooses to save the report in, where the browser
+ * offers one that takes a stream (Chromium) and the program can wait for
+ * it; where it does not, or will not from this page, the report is
+ * downloaded.
+ * @param {number} run
+ * @param {Feed} feed
+ * @param {string} name
+ */
+export async function choose_file(run, feed, name) {
+	if (typeof window.showSaveFilePicker !== 'function' || typeof WebAssembly.Suspending !== 'function') {
+		feed({ type: 'no_chooser', run });
+		return;
+	}
+	let handle;
+	try {
+		handle = await window.showSaveFilePicker({ suggestedName: name });
+	} catch (error) {
+		feed({ type: error_name(error) === 'AbortError' ? 'not_chosen' : 'no_chooser', run });
+		return;
+	}
+	let stream;
+	try {
+		stream = await handle.createWritable();
+	} catch {
+		feed({ type: 'no_chooser', run });
+		return;
+	}
+	feed({ type: 'chosen', run, file_name: handle.name, stream });
+}
+
+// A report that the browser holds but cannot read back, such as one over
+// 2 GiB in Chromium, would be a cancelled download: the page reads its
+// last byte first.
+/**
+ * @param {number} run
+ * @param {Feed} feed
+ * @param {Blob} report
+ */
+export async function check_report(run, feed, report) {
+	try {
+		await report.slice(Math.max(0, report.size - 1)).arrayBuffer();
+	} catch (error) {
+		feed({ type: 'check_failed', run, error: error_name(error), size: report.size });
+		return;
+	}
+	feed({ type: 'checked', run });
+}
+
+/**
+ * @param {Blob} report
+ * @param {string} name
+ */
+export function download(report, name) {
+	const link = element('a');
+	link.href = URL.createObjectURL(report);
+	link.download = name;
+	link.hidden = true;
+	document.body.append(link);
+	link.click();
+	link.remove();
+	// The report's memory goes back once the browser has taken it.
+	setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}

@@ -1,0 +1,644 @@
+// A report's life on the page, from the moment its log is chosen to the
+// moment it is removed, as one value and one function: step(life, event)
+// gives the life that follows and what the page must do for it. Nothing
+// here touches the page; the page carries out the effects and feeds back
+// what the user, the workers, the browser's reads and the chosen file do.
+// Every answer of the browser's carries the run it belongs to, and one
+// that is not the run a state waits for is too late and changes nothing.
+import { count, shown_name } from './messages.js';
+
+/**
+ * @typedef {import('./protocol.js').Result} Result
+ * @typedef {import('./protocol.js').Expected} Expected
+ */
+
+/**
+ * What a finished run shows, as the page made it of the worker's result.
+ * @typedef {object} View
+ * @property {string} text the report's text as it prints, '' where there is none
+ * @property {number} columns its widest line
+ * @property {boolean} print whether the report can be printed
+ * @property {boolean} save whether it can be saved
+ * @property {boolean} failed
+ * @property {boolean} warning
+ * @property {string} message
+ */
+
+/**
+ * The report as it is shown, kept once: what a Save needs of it.
+ * @typedef {object} Shown
+ * @property {Blob | null} report its bytes, where they were few enough to keep
+ * @property {Expected} expected what a report made again must be to be this one
+ * @property {boolean} print
+ * @property {boolean} save
+ * @property {boolean} warning
+ */
+
+/**
+ * A Save under way: the file being chosen; a kept report written into the
+ * chosen file; the report made again into the chosen file, or for a
+ * download; a Cancel that waits for the chosen file to say whether it
+ * closed first; a download's report read back before it is handed over.
+ * @typedef {{ kind: 'choosing', run: number }
+ *   | { kind: 'writing', run: number, file_name: string }
+ *   | { kind: 'making', run: number, file_name: string | null, position: number, made: boolean, reading: boolean }
+ *   | { kind: 'stopping', run: number, file_name: string }
+ *   | { kind: 'checking', run: number, report: Blob }} Save
+ */
+
+/**
+ * Where a report is in its life.
+ * @typedef {{ kind: 'waiting' }
+ *   | { kind: 'running', run: number, position: number }
+ *   | { kind: 'reading', run: number, position: number, refused: Result, whole: boolean }
+ *   | { kind: 'finishing', run: number }
+ *   | { kind: 'done', shown: Shown, message: string, failed: boolean, outcome: string, save: Save | null }
+ *   | { kind: 'failed', message: string }
+ *   | { kind: 'cancelled', message: string }
+ *   | { kind: 'removed' }} State
+ */
+
+/**
+ * A report's life: its log's size, the name its report is saved under,
+ * the last run it started, and its state.
+ * @typedef {object} Life
+ * @property {number} size
+ * @property {string} name
+ * @property {number} runs
+ * @property {State} state
+ */
+
+/**
+ * What happens to a report: the user's Cancel, Remove, Save and Print;
+ * its turn to run; a worker's progress, result, refusal and error; the
+ * page's own read of the file, its first bytes and then the whole; the
+ * view made of a result; the chooser's answer; the chosen file closing or
+ * failing; a download's report read back, or not.
+ * @typedef {{ type: 'cancel' } | { type: 'remove' } | { type: 'save' } | { type: 'print' } | { type: 'start' }
+ *   | { type: 'progress', run: number, position: number }
+ *   | { type: 'result', run: number, result: Result }
+ *   | { type: 'refused', run: number, result: Result }
+ *   | { type: 'worker_error', run: number, message: string }
+ *   | { type: 'first_read', run: number, may_be_a_log: boolean }
+ *   | { type: 'whole_read', run: number, bytes: ArrayBuffer }
+ *   | { type: 'whole_failed', run: number, error: string, there: boolean }
+ *   | { type: 'view', run: number, view: View, result: Result }
+ *   | { type: 'chosen', run: number, file_name: string, stream: WritableStream<Uint8Array> }
+ *   | { type: 'not_chosen', run: number } | { type: 'no_chooser', run: number }
+ *   | { type: 'file_closed', run: number } | { type: 'file_failed', run: number, error: string }
+ *   | { type: 'checked', run: number } | { type: 'check_failed', run: number, error: string, size: number }
+ * } Event
+ */
+
+/**
+ * What the page does for a step: start a worker on the log (with the
+ * bytes the page read, or into a stream for a Save, or keeping the whole
+ * report for a download) or stop it; read the file's first bytes or all
+ * of it; make the view of a result; put the report on the page; hand the
+ * turn to the next log; open the chooser; pipe a kept report into the
+ * chosen file; abort the chosen file, or a stream chosen too late; read a
+ * report back; download it; print it; take the report off the page.
+ * @typedef {{ type: 'start_worker', run: number, bytes?: ArrayBuffer }
+ *   | { type: 'make_again', run: number, stream: WritableStream<Uint8Array> | null, expected: Expected, bytes?: ArrayBuffer }
+ *   | { type: 'stop_worker' }
+ *   | { type: 'read_first', run: number } | { type: 'read_whole', run: number }
+ *   | { type: 'make_view', run: number, result: Result }
+ *   | { type: 'show_report', view: View }
+ *   | { type: 'turn_over' }
+ *   | { type: 'choose_file', run: number, name: string }
+ *   | { type: 'write_kept', run: number, report: Blob, stream: WritableStream<Uint8Array> }
+ *   | { type: 'abort_file' }
+ *   | { type: 'abort_stream', stream: WritableStream<Uint8Array> }
+ *   | { type: 'check_report', run: number, report: Blob }
+ *   | { type: 'download', report: Blob, name: string }
+ *   | { type: 'print' }
+ *   | { type: 'remove_section' }
+ * } Effect
+ */
+
+/**
+ * @typedef {object} Step
+ * @property {Life} life
+ * @property {Effect[]} effects
+ */
+
+/**
+ * A report whose log of size bytes waits for its turn, to be saved as name.
+ * @param {number} size
+ * @param {string} name
+ * @returns {Life}
+ */
+export const new_life = (size, name) => ({ size, name, runs: 0, state: { kind: 'waiting' } });
+
+/**
+ * A Save that went wrong: what happened, and what to do.
+ * @param {string} what
+ */
+export const not_saved = (what) => ' The report was not saved: ' + what;
+
+const changed = not_saved('the log has changed since it was made. Choose the log again for its report.');
+
+/**
+ * @param {Life} life
+ * @param {State} state
+ * @param {Effect[]} [effects]
+ * @returns {Step}
+ */
+const to = (life, state, effects = []) => ({ life: { ...life, state }, effects });
+
+/**
+ * A new run of life's, for the state that waits for it.
+ * @param {Life} life
+ */
+const next_run = (life) => ({ ...life, runs: life.runs + 1 });
+
+/**
+ * @param {Life} life
+ * @param {number} position
+ */
+const cancelled_after = (life, position) =>
+	'Cancelled after reading ' +
+	count(position) +
+	' of ' +
+	count(life.size) +
+	' bytes. Choose the log again for its report.';
+
+/**
+ * The states in which the log holds the turn: one log runs at a time.
+ * @param {State} state
+ */
+export const holds_turn = (state) => ['running', 'reading', 'finishing'].includes(state.kind);
+
+/**
+ * The step for event in life's state; an event that the state has no
+ * answer for changes nothing.
+ * @param {Life} life
+ * @param {Event} event
+ * @returns {Step}
+ */
+export function step(life, event) {
+	const state = life.state;
+	/** @type {Step | null} */
+	let next = null;
+	if (state.kind === 'waiting') next = waiting(life, event);
+	else if (state.kind === 'running') next = running(life, state, event);
+	else if (state.kind === 'reading') next = reading(life, state, event);
+	else if (state.kind === 'finishing') next = finishing(life, state, event);
+	else if (state.kind === 'done') next = done(life, state, event);
+	else if (state.kind === 'failed' || state.kind === 'cancelled') next = ended(life, event);
+	else if (event.type === 'chosen') next = { life, effects: [{ type: 'abort_stream', stream: event.stream }] };
+	return next ?? { life, effects: [] };
+}
+
+/**
+ * @param {Life} life
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function waiting(life, event) {
+	if (event.type === 'start') {
+		const started = next_run(life);
+		return to(started, { kind: 'running', run: started.runs, position: 0 }, [
+			{ type: 'start_worker', run: started.runs },
+		]);
+	}
+	if (event.type === 'cancel') return to(life, { kind: 'cancelled', message: 'Cancelled before it started.' });
+	if (event.type === 'remove') return to(life, { kind: 'removed' }, [{ type: 'remove_section' }]);
+	return null;
+}
+
+/**
+ * The user's Cancel and Remove while the log holds the turn.
+ * @param {Life} life
+ * @param {number} position
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function leave_turn(life, position, event) {
+	if (event.type === 'cancel')
+		return to(life, { kind: 'cancelled', message: cancelled_after(life, position) }, [
+			{ type: 'stop_worker' },
+			{ type: 'turn_over' },
+		]);
+	if (event.type === 'remove')
+		return to(life, { kind: 'removed' }, [{ type: 'stop_worker' }, { type: 'remove_section' }, { type: 'turn_over' }]);
+	return null;
+}
+
+/**
+ * @param {Life} life
+ * @param {{ kind: 'running', run: number, position: number }} state
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function running(life, state, event) {
+	if (event.type === 'cancel' || event.type === 'remove') return leave_turn(life, state.position, event);
+	if (!('run' in event) || event.run !== state.run) return null;
+	if (event.type === 'progress') return to(life, { ...state, position: event.position });
+	if (event.type === 'result')
+		return to(life, { kind: 'finishing', run: state.run }, [
+			{ type: 'stop_worker' },
+			{ type: 'make_view', run: state.run, result: event.result },
+		]);
+	// The browser lets no worker read the file: the page reads it itself.
+	if (event.type === 'refused') {
+		const again = next_run(life);
+		return to(again, { kind: 'reading', run: again.runs, position: 0, refused: event.result, whole: false }, [
+			{ type: 'stop_worker' },
+			{ type: 'read_first', run: again.runs },
+		]);
+	}
+	if (event.type === 'worker_error')
+		return to(
+			life,
+			{
+				kind: 'failed',
+				message:
+					'No report: this browser could not run the program on this log (' +
+					event.message +
+					'). Another browser, or the tolvaner program itself, will make its report.',
+			},
+			[{ type: 'stop_worker' }, { type: 'turn_over' }],
+		);
+	return null;
+}
+
+/**
+ * The page reads the file itself: its first bytes, which say at once that
+ * a file is no log, then all of it, which it hands to a new worker.
+ * @param {Life} life
+ * @param {{ kind: 'reading', run: number, position: number, refused: Result, whole: boolean }} state
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function reading(life, state, event) {
+	if (event.type === 'cancel' || event.type === 'remove') return leave_turn(life, state.position, event);
+	if (!('run' in event) || event.run !== state.run) return null;
+	const view = (/** @type {Result} */ result) =>
+		to(life, { kind: 'finishing', run: state.run }, [{ type: 'make_view', run: state.run, result }]);
+	if (event.type === 'first_read' && !state.whole) {
+		if (!event.may_be_a_log)
+			return view({ ...state.refused, read_failed: false, text: '', report: null, report_bytes: 0 });
+		return to(life, { ...state, whole: true }, [{ type: 'read_whole', run: state.run }]);
+	}
+	if (event.type === 'whole_read' && state.whole) {
+		const again = next_run(life);
+		return to(again, { kind: 'running', run: again.runs, position: 0 }, [
+			{ type: 'start_worker', run: again.runs, bytes: event.bytes },
+		]);
+	}
+	if (event.type === 'whole_failed' && state.whole) {
+		// A file whose first byte can be read is there: the browser would
+		// not read all of it at once.
+		if (!event.there) return view(state.refused);
+		const message =
+			'No report: this browser would not read the whole file (' +
+			event.error +
+			'). Another browser, or the tolvaner program itself, will make its report.';
+		return to(life, { kind: 'failed', message }, [{ type: 'turn_over' }]);
+	}
+	return null;
+}
+
+/**
+ * The worker has finished, and the page makes what it shows: a Cancel
+ * would throw the finished report away, so there is none.
+ * @param {Life} life
+ * @param {{ kind: 'finishing', run: number }} state
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function finishing(life, state, event) {
+	if (event.type === 'remove') return leave_turn(life, 0, event);
+	if (event.type !== 'view' || event.run !== state.run) return null;
+	const { view, result } = event;
+	/** @type {Shown} */
+	const shown = {
+		report: result.report,
+		expected: { status: result.status, report_bytes: result.report_bytes, lines: result.lines },
+		print: view.print,
+		save: view.save,
+		warning: view.warning,
+	};
+	return to(life, { kind: 'done', shown, message: view.message, failed: view.failed, outcome: '', save: null }, [
+		{ type: 'show_report', view },
+		{ type: 'turn_over' },
+	]);
+}
+
+/**
+ * @param {Life} life
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function ended(life, event) {
+	return event.type === 'remove' ? to(life, { kind: 'removed' }, [{ type: 'remove_section' }]) : null;
+}
+
+/**
+ * A report shown: Print, Save, and what comes of a Save under way.
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function done(life, state, event) {
+	if (event.type === 'print') return state.shown.print ? { life, effects: [{ type: 'print' }] } : null;
+	if (event.type === 'remove') {
+		/** @type {Effect[]} */
+		const effects = [];
+		const save = state.save;
+		if (save?.kind === 'making') effects.push({ type: 'stop_worker' });
+		if ((save?.kind === 'making' && save.file_name !== null) || save?.kind === 'writing')
+			effects.push({ type: 'abort_file' });
+		effects.push({ type: 'remove_section' });
+		return to(life, { kind: 'removed' }, effects);
+	}
+	if (state.save === null) {
+		if (event.type !== 'save' || !state.shown.save) return null;
+		const started = next_run(life);
+		return to(started, { ...state, save: { kind: 'choosing', run: started.runs } }, [
+			{ type: 'choose_file', run: started.runs, name: life.name },
+		]);
+	}
+	if (event.type === 'cancel') return cancel_save(life, state, state.save);
+	if (!('run' in event) || event.run !== state.save.run) return null;
+	return saving(life, state, state.save, event);
+}
+
+/**
+ * A Save ends: the section says how it went, after what it said before.
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {string} outcome
+ * @param {Effect[]} [effects]
+ * @param {boolean} [failed]
+ */
+const saved = (life, state, outcome, effects = [], failed = state.failed) =>
+	to(life, { ...state, save: null, outcome, failed }, effects);
+
+/**
+ * @param {string} file_name
+ */
+const saved_as = (file_name) => ' The report was saved as ' + shown_name(file_name) + '.';
+
+/**
+ * @param {string} file_name
+ * @param {string} error
+ */
+const not_written = (file_name, error) => not_saved('writing ' + shown_name(file_name) + ' failed (' + error + ').');
+
+/**
+ * Cancel during a Save: a report made again for a download is stopped at
+ * once; a chosen file is aborted, and the section waits for it to say
+ * whether it closed first, with all of the report, or was left as it was.
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {Save} save
+ * @returns {Step | null}
+ */
+function cancel_save(life, state, save) {
+	const cancelled = not_saved('Save was cancelled.');
+	if (save.kind === 'making' && save.file_name === null)
+		return saved(life, state, cancelled, [{ type: 'stop_worker' }]);
+	if (save.kind === 'making' || save.kind === 'writing') {
+		/** @type {Effect[]} */
+		const effects = save.kind === 'making' ? [{ type: 'stop_worker' }] : [];
+		effects.push({ type: 'abort_file' });
+		const file_name = /** @type {string} */ (save.file_name);
+		return to(life, { ...state, save: { kind: 'stopping', run: save.run, file_name } }, effects);
+	}
+	return null;
+}
+
+/**
+ * The answers that a Save under way waits for.
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {Save} save
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function saving(life, state, save, event) {
+	if (save.kind === 'choosing') return chooser_answer(life, state, save, event);
+	if (save.kind === 'making') return made_again(life, state, save, event);
+	if (save.kind === 'checking') {
+		if (event.type === 'checked')
+			return saved(life, state, '', [{ type: 'download', report: save.report, name: life.name }]);
+		if (event.type === 'check_failed')
+			return saved(
+				life,
+				state,
+				not_saved(
+					'this browser could not hold all ' +
+						count(event.size) +
+						' bytes of it (' +
+						event.error +
+						'). The tolvaner program makes the same report from the log.',
+				),
+			);
+		return null;
+	}
+	// Writing a kept report, or stopping a Save: the chosen file says.
+	if (event.type === 'file_closed') return saved(life, state, saved_as(save.file_name));
+	if (event.type === 'file_failed')
+		return saved(
+			life,
+			state,
+			save.kind === 'stopping' ? not_saved('Save was cancelled.') : not_written(save.file_name, event.error),
+		);
+	return null;
+}
+
+/**
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {{ kind: 'choosing', run: number }} save
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function chooser_answer(life, state, save, event) {
+	const report = state.shown.report;
+	const expected = state.shown.expected;
+	const run = save.run;
+	if (event.type === 'not_chosen') return saved(life, state, not_saved('no file was chosen.'));
+	if (event.type === 'chosen') {
+		const file_name = event.file_name;
+		if (report !== null)
+			return to(life, { ...state, save: { kind: 'writing', run, file_name } }, [
+				{ type: 'write_kept', run, report, stream: event.stream },
+			]);
+		return to(life, { ...state, save: { kind: 'making', run, file_name, position: 0, made: false, reading: false } }, [
+			{ type: 'make_again', run, stream: event.stream, expected },
+		]);
+	}
+	if (event.type === 'no_chooser') {
+		if (report !== null)
+			return to(life, { ...state, save: { kind: 'checking', run, report } }, [{ type: 'check_report', run, report }]);
+		return to(
+			life,
+			{ ...state, save: { kind: 'making', run, file_name: null, position: 0, made: false, reading: false } },
+			[{ type: 'make_again', run, stream: null, expected }],
+		);
+	}
+	return null;
+}
+
+/**
+ * The report made again to be saved: it must be the one shown, or the log
+ * has changed since. Into a chosen file it goes as the program makes it,
+ * and the worker closes the file only when it is the one shown; for a
+ * download it is read back and handed over.
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {Extract<Save, { kind: 'making' }>} save
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function made_again(life, state, save, event) {
+	const abort = save.file_name === null ? [] : [/** @type {Effect} */ ({ type: 'abort_file' })];
+	if (event.type === 'progress') return to(life, { ...state, save: { ...save, position: event.position } });
+	// The worker has made the report and stopped; only the file is to say.
+	if (save.made && (event.type === 'result' || event.type === 'refused' || event.type === 'worker_error')) return null;
+	if (event.type === 'worker_error')
+		return saved(
+			life,
+			state,
+			not_saved('this browser could not run the program on this log (' + event.message + ').'),
+			[{ type: 'stop_worker' }, ...abort],
+		);
+	// A worker that may not read the file, as WebKit's from the disk: for a
+	// download the page reads the file itself and hands its bytes over.
+	// Chromium's workers read a chosen file unless it has changed.
+	if (event.type === 'refused' && save.file_name === null && !save.reading)
+		return to(life, { ...state, save: { ...save, reading: true } }, [
+			{ type: 'stop_worker' },
+			{ type: 'read_whole', run: save.run },
+		]);
+	if (event.type === 'whole_read' && save.reading)
+		return to(life, { ...state, save: { ...save, reading: false } }, [
+			{ type: 'make_again', run: save.run, stream: null, expected: state.shown.expected, bytes: event.bytes },
+		]);
+	if (event.type === 'whole_failed' && save.reading)
+		return saved(
+			life,
+			state,
+			event.there
+				? not_saved(
+						'this browser would not read the whole file (' +
+							event.error +
+							'). The tolvaner program makes the same report from the log.',
+					)
+				: changed,
+			[],
+			!event.there,
+		);
+	if (event.type === 'refused') return saved(life, state, changed, [{ type: 'stop_worker' }, ...abort], true);
+	if (event.type === 'result') {
+		const { status, report_bytes, lines } = event.result;
+		const expected = state.shown.expected;
+		const same = status === expected.status && report_bytes === expected.report_bytes && lines === expected.lines;
+		if (!same) return saved(life, state, changed, [{ type: 'stop_worker' }, ...abort], true);
+		if (save.file_name !== null)
+			return to(life, { ...state, save: { ...save, made: true } }, [{ type: 'stop_worker' }]);
+		const report = event.result.report;
+		if (report === null) return saved(life, state, changed, [{ type: 'stop_worker' }], true);
+		return to(life, { ...state, save: { kind: 'checking', run: save.run, report } }, [
+			{ type: 'stop_worker' },
+			{ type: 'check_report', run: save.run, report },
+		]);
+	}
+	if (save.file_name === null) return null;
+	// The worker closes the file only when the report is the one shown.
+	if (event.type === 'file_closed') return saved(life, state, saved_as(save.file_name), [{ type: 'stop_worker' }]);
+	if (event.type === 'file_failed')
+		return saved(life, state, not_written(save.file_name, event.error), [{ type: 'stop_worker' }]);
+	return null;
+}
+
+/**
+ * What the section shows: the state that scripts which drive the page
+ * read, the status, the progress bar's value (null: no bar), which
+ * controls are offered and whether Save can be used, whether the section
+ * is set apart as failed or a warning, and the control that takes the
+ * focus from one that is no longer usable.
+ * @typedef {object} Look
+ * @property {'waiting' | 'running' | 'done'} state
+ * @property {string} status
+ * @property {number | null} progress
+ * @property {boolean} cancel
+ * @property {boolean} save
+ * @property {boolean} save_disabled
+ * @property {boolean} print
+ * @property {boolean} failed
+ * @property {boolean} warning
+ * @property {'cancel' | 'save' | 'print' | 'remove'} focus
+ */
+
+/**
+ * What the section shows in life's state.
+ * @param {Life} life
+ * @returns {Look}
+ */
+export function look(life) {
+	const state = life.state;
+	/** @type {Look} */
+	const base = {
+		state: 'done',
+		status: '',
+		progress: null,
+		cancel: false,
+		save: false,
+		save_disabled: false,
+		print: false,
+		failed: false,
+		warning: false,
+		focus: 'remove',
+	};
+	if (state.kind === 'waiting')
+		return {
+			...base,
+			state: 'waiting',
+			status: 'Waiting for the logs before it.',
+			progress: 0,
+			cancel: true,
+			focus: 'cancel',
+		};
+	if (state.kind === 'running' || state.kind === 'reading')
+		return {
+			...base,
+			state: 'running',
+			status: 'Reading the log\u2026',
+			progress: state.position,
+			cancel: true,
+			focus: 'cancel',
+		};
+	if (state.kind === 'finishing')
+		return { ...base, state: 'running', status: 'Reading the log\u2026', progress: life.size };
+	if (state.kind !== 'done') return { ...base, status: state.kind === 'removed' ? '' : state.message, failed: true };
+	const shown = state.shown;
+	/** @type {Look} */
+	const finished = {
+		...base,
+		status: state.message + state.outcome,
+		save: shown.save,
+		print: shown.print,
+		failed: state.failed,
+		warning: shown.warning,
+		focus: shown.save ? 'save' : 'remove',
+	};
+	const save = state.save;
+	if (save === null || save.kind === 'choosing' || save.kind === 'checking') return finished;
+	if (save.kind === 'stopping')
+		return { ...finished, status: 'Stopping the Save\u2026', save_disabled: true, focus: 'remove' };
+	if (save.kind === 'writing')
+		return { ...finished, status: 'Saving the report\u2026', cancel: true, save_disabled: true, focus: 'cancel' };
+	return {
+		...finished,
+		status: 'Making the report again to save it\u2026',
+		progress: save.position,
+		cancel: true,
+		save_disabled: true,
+		focus: 'cancel',
+	};
+}

@@ -1,0 +1,126 @@
+// A report's section of the page: its heading, status, progress bar,
+// controls and report, made once and then drawn as the report's life
+// says; a click only says which control it was.
+import { element, button } from './dom.js';
+import { shown_name } from './messages.js';
+
+/**
+ * @typedef {import('./life.js').Event} Event
+ * @typedef {import('./life.js').View} View
+ * @typedef {ReturnType<typeof import('./life.js').look>} Look
+ */
+
+/**
+ * @typedef {object} Section
+ * @property {HTMLElement} element
+ * @property {HTMLElement} status
+ * @property {HTMLProgressElement} progress
+ * @property {HTMLElement} report
+ * @property {HTMLButtonElement} cancel
+ * @property {HTMLButtonElement} save
+ * @property {HTMLButtonElement} print
+ * @property {HTMLButtonElement} remove
+ */
+
+// A report is shown in blocks of so many lines, each laid out only while
+// it is on the screen or near it, so that the page keeps answering while a
+// long one is shown, and a report off the screen holds little more than
+// its text.
+const block_lines = 100;
+
+/**
+ * The section of file's report, whose Save offers name and whose report
+ * region is called label; each click is said to feed.
+ * @param {File} file
+ * @param {string} name
+ * @param {string} label
+ * @param {(event: Event) => void} feed
+ * @returns {Section}
+ */
+export function make_section(file, name, label, feed) {
+	const section = element('section', 'log empty');
+	const shown = shown_name(file.name);
+	section.append(element('h2', '', shown));
+	const status = element('p', 'status');
+	status.setAttribute('role', 'status');
+	const actions = element('div', 'actions');
+	const progress = element('progress');
+	progress.max = Math.max(file.size, 1);
+	progress.setAttribute('aria-label', 'Part of ' + shown + ' read');
+	const report = element('pre', 'report');
+	// A region of its own, which the keyboard reaches to scroll it.
+	report.tabIndex = 0;
+	report.setAttribute('role', 'region');
+	report.setAttribute('aria-label', label);
+	const made = {
+		element: section,
+		status,
+		progress,
+		report,
+		cancel: button('cancel', 'Cancel', () => feed({ type: 'cancel' })),
+		save: button('save', 'Save ' + name, () => feed({ type: 'save' })),
+		print: button('print-one', 'Print', () => feed({ type: 'print' })),
+		remove: button('remove', 'Remove', () => feed({ type: 'remove' })),
+	};
+	made.remove.setAttribute('aria-label', 'Remove the report of ' + shown);
+	actions.append(progress, made.cancel, made.save, made.print, made.remove);
+	section.append(status, actions, report);
+	return made;
+}
+
+/**
+ * Draws the section as look says. A control of its that had the focus and
+ * is no longer offered, or no longer usable, hands the focus on to the one
+ * that look names, so that the keyboard stays with the report.
+ * @param {Section} section
+ * @param {Look} look
+ */
+export function draw(section, look) {
+	const had_focus = document.activeElement;
+	// waiting, running or done: for scripts that drive the page.
+	section.element.dataset.state = look.state;
+	if (section.status.textContent !== look.status) section.status.textContent = look.status;
+	section.progress.hidden = look.progress === null;
+	if (look.progress !== null) section.progress.value = look.progress;
+	section.cancel.hidden = !look.cancel;
+	section.save.hidden = !look.save;
+	section.save.disabled = look.save_disabled;
+	section.print.hidden = !look.print;
+	section.element.classList.toggle('failed', look.failed);
+	section.element.classList.toggle('warning', look.warning);
+	const controls = [section.cancel, section.save, section.print, section.remove];
+	const lost = controls.find((c) => c === had_focus && (c.hidden || c.disabled));
+	if (lost !== undefined) {
+		const next = section[look.focus];
+		(next.hidden || next.disabled ? section.remove : next).focus();
+	}
+}
+
+/**
+ * Puts view's text in the section's report, a block of lines at a time;
+ * together they hold the text as it stands.
+ * @param {Section} section
+ * @param {View} view
+ */
+export function show_text(section, view) {
+	if (view.text === '') return;
+	const text = view.text;
+	const blocks = [];
+	for (let start = 0; start < text.length;) {
+		let end = start;
+		let lines = 0;
+		while (lines < block_lines && end < text.length) {
+			const line_feed = text.indexOf('\n', end);
+			end = line_feed === -1 ? text.length : line_feed + 1;
+			lines++;
+		}
+		const block = element('span', 'lines', text.slice(start, end));
+		block.style.setProperty('--lines', String(lines));
+		blocks.push(block);
+		start = end;
+	}
+	section.report.replaceChildren(...blocks);
+	// The report's widest line sets the print's pitch, for its heading too.
+	section.element.style.setProperty('--columns', String(view.columns));
+	section.element.classList.remove('empty');
+}
