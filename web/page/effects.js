@@ -21,7 +21,7 @@ import { may_be_a_log, result_view, error_name } from './messages.js';
  * @typedef {object} Held
  * @property {File} file
  * @property {Worker | null} worker
- * @property {AbortController | null} file_stop
+ * @property {{ abort(): void } | null} file_stop
  */
 
 // As many lines of a report as the page shows and prints; a longer report
@@ -99,26 +99,57 @@ export function make_again(held, run, feed, stream, expected, bytes) {
 		return;
 	}
 	const pipe = new TransformStream();
-	pipe_into(held, run, feed, pipe.readable, stream);
+	void pipe_into(held, run, feed, pipe.readable, stream);
 	start_worker(held, run, feed, { limit: 0, bytes, save_to: pipe.writable, expected });
 }
 
 /**
- * Pipes readable into the chosen file, which says whether it closed with
- * all of it or failed; abort_file stops it, and leaves the file as it was.
+ * Pipes readable into the chosen file: says when the file has all of it
+ * and closes, then whether it closed or failed. abort_file stops it before
+ * that, and leaves the file as it was, which it then says as an
+ * AbortError; a file already closing closes.
  * @param {Held} held
  * @param {number} run
  * @param {Feed} feed
  * @param {ReadableStream<Uint8Array>} readable
  * @param {WritableStream<Uint8Array>} stream
  */
-export function pipe_into(held, run, feed, readable, stream) {
-	const stop = new AbortController();
-	held.file_stop = stop;
-	readable.pipeTo(stream, { signal: stop.signal }).then(
-		() => feed({ type: 'file_closed', run }),
-		(error) => feed({ type: 'file_failed', run, error: error_name(error) }),
-	);
+export async function pipe_into(held, run, feed, readable, stream) {
+	const reader = readable.getReader();
+	const writer = stream.getWriter();
+	let closing = false;
+	/** @type {Promise<void> | null} */
+	let stopped = null;
+	held.file_stop = {
+		abort() {
+			if (closing || stopped !== null) return;
+			reader.cancel().catch(() => {});
+			stopped = writer.abort().catch(() => {});
+		},
+	};
+	try {
+		for (;;) {
+			const { done, value } = await reader.read();
+			if (stopped !== null) break;
+			if (done) {
+				closing = true;
+				feed({ type: 'file_closing', run });
+				await writer.close();
+				feed({ type: 'file_closed', run });
+				return;
+			}
+			await writer.write(value);
+		}
+	} catch (error) {
+		if (stopped === null) {
+			reader.cancel().catch(() => {});
+			writer.abort().catch(() => {});
+			feed({ type: 'file_failed', run, error: error_name(error) });
+			return;
+		}
+	}
+	await stopped;
+	feed({ type: 'file_failed', run, error: 'AbortError' });
 }
 
 /** @param {Held} held */

@@ -37,11 +37,14 @@ import { count, shown_name } from './messages.js';
 /**
  * A Save under way: the file being chosen; a kept report written into the
  * chosen file; the report made again into the chosen file, or for a
- * download; a Cancel that waits for the chosen file to say whether it
- * closed first; a download's report read back before it is handed over.
+ * download; the chosen file given all of the report and closing, which a
+ * Cancel no longer stops; a Cancel that waits for the chosen file to say
+ * that it was left as it was, or had closed first; a download's report
+ * read back before it is handed over.
  * @typedef {{ kind: 'choosing', run: number }
  *   | { kind: 'writing', run: number, file_name: string }
  *   | { kind: 'making', run: number, file_name: string | null, position: number, made: boolean, reading: boolean }
+ *   | { kind: 'closing', run: number, file_name: string }
  *   | { kind: 'stopping', run: number, file_name: string }
  *   | { kind: 'checking', run: number, report: Blob }} Save
  */
@@ -85,6 +88,7 @@ import { count, shown_name } from './messages.js';
  *   | { type: 'view', run: number, view: View, result: Result }
  *   | { type: 'chosen', run: number, file_name: string, stream: WritableStream<Uint8Array> }
  *   | { type: 'not_chosen', run: number } | { type: 'no_chooser', run: number }
+ *   | { type: 'file_closing', run: number }
  *   | { type: 'file_closed', run: number } | { type: 'file_failed', run: number, error: string }
  *   | { type: 'checked', run: number } | { type: 'check_failed', run: number, error: string, size: number }
  * } Event
@@ -439,7 +443,11 @@ function saving(life, state, save, event) {
 			);
 		return null;
 	}
-	// Writing a kept report, or stopping a Save: the chosen file says.
+	// The chosen file has all of the report, the one shown, and closes.
+	if (event.type === 'file_closing' && save.kind === 'writing')
+		return to(life, { ...state, save: { kind: 'closing', run: save.run, file_name: save.file_name } });
+	// Writing a kept report, closing the file, or stopping a Save: the
+	// chosen file says how it ended.
 	if (event.type === 'file_closed') return saved(life, state, saved_as(save.file_name));
 	if (event.type === 'file_failed')
 		return saved(
@@ -549,7 +557,12 @@ function made_again(life, state, save, event) {
 		]);
 	}
 	if (save.file_name === null) return null;
-	// The worker closes the file only when the report is the one shown.
+	// The worker closes its stream only when the report is the one shown;
+	// the file then has all of it, and closes.
+	if (event.type === 'file_closing')
+		return to(life, { ...state, save: { kind: 'closing', run: save.run, file_name: save.file_name } }, [
+			{ type: 'stop_worker' },
+		]);
 	if (event.type === 'file_closed') return saved(life, state, saved_as(save.file_name), [{ type: 'stop_worker' }]);
 	if (event.type === 'file_failed')
 		return saved(life, state, not_written(save.file_name, event.error), [{ type: 'stop_worker' }]);
@@ -629,6 +642,8 @@ export function look(life) {
 	};
 	const save = state.save;
 	if (save === null || save.kind === 'choosing' || save.kind === 'checking') return finished;
+	if (save.kind === 'closing')
+		return { ...finished, status: 'Saving the report\u2026', save_disabled: true, focus: 'remove' };
 	if (save.kind === 'stopping')
 		return { ...finished, status: 'Stopping the Save\u2026', save_disabled: true, focus: 'remove' };
 	if (save.kind === 'writing')

@@ -72,7 +72,7 @@ function carry_out(report, effect, answer) {
 		case 'choose_file':
 			return void browser.choose_file(effect.run, answer, effect.name);
 		case 'write_kept':
-			return browser.pipe_into(held, effect.run, answer, effect.report.stream(), effect.stream);
+			return void browser.pipe_into(held, effect.run, answer, effect.report.stream(), effect.stream);
 		case 'abort_file':
 			return browser.abort_file(held);
 		case 'abort_stream':

@@ -78,6 +78,7 @@ const events = {
 	chosen: (run) => ({ type: 'chosen', run, file_name: 'chosen.prn', stream }),
 	not_chosen: (run) => ({ type: 'not_chosen', run }),
 	no_chooser: (run) => ({ type: 'no_chooser', run }),
+	file_closing: (run) => ({ type: 'file_closing', run }),
 	file_closed: (run) => ({ type: 'file_closed', run }),
 	file_failed: (run) => ({ type: 'file_failed', run, error: 'QuotaExceededError' }),
 	checked: (run) => ({ type: 'checked', run }),
@@ -118,6 +119,7 @@ const states = {
 	'making into a file, made': reach(...large, 'save', 'chosen', 'result, too large to keep'),
 	'making for a download': reach(...large, 'save', 'no_chooser'),
 	'making for a download, reading': reach(...large, 'save', 'no_chooser', 'refused'),
+	closing: reach(...kept, 'view', 'save', 'chosen', 'file_closing'),
 	stopping: reach(...large, 'save', 'chosen', 'cancel'),
 	checking: reach(...kept, 'view', 'save', 'no_chooser'),
 	failed: reach('start', 'worker_error'),
@@ -208,6 +210,7 @@ const table = [
 	['choosing', 'print', 'choosing', ['print']],
 	['choosing', 'remove', 'removed', ['remove_section']],
 
+	['writing', 'file_closing', 'closing', [], 'Saving the report\u2026'],
 	['writing', 'file_closed', 'done', [], 'Shown. The report was saved as chosen.prn.'],
 	['writing', 'file_failed', 'done', [], 'Shown.' + not_saved + 'writing chosen.prn failed (QuotaExceededError).'],
 	['writing', 'cancel', 'stopping', ['abort_file'], 'Stopping the Save\u2026'],
@@ -227,7 +230,9 @@ const table = [
 		['stop_worker', 'abort_file'],
 		'Shown.' + not_saved + 'this browser could not run the program on this log (RangeError).',
 	],
-	// The worker closes the file only with the report that is shown.
+	// The worker closes its stream only with the report that is shown: the
+	// file then has all of it, and Cancel no longer stops it.
+	['making into a file', 'file_closing', 'closing', ['stop_worker']],
 	['making into a file', 'file_closed', 'done', ['stop_worker'], 'Shown. The report was saved as chosen.prn.'],
 	[
 		'making into a file',
@@ -240,6 +245,7 @@ const table = [
 	['making into a file', 'print', 'making into a file', ['print']],
 	['making into a file', 'remove', 'removed', ['stop_worker', 'abort_file', 'remove_section']],
 	['making into a file, made', 'progress', 'making into a file, made', []],
+	['making into a file, made', 'file_closing', 'closing', ['stop_worker']],
 	['making into a file, made', 'file_closed', 'done', ['stop_worker'], 'Shown. The report was saved as chosen.prn.'],
 	['making into a file, made', 'file_failed', 'done', ['stop_worker']],
 	['making into a file, made', 'cancel', 'stopping', ['stop_worker', 'abort_file']],
@@ -282,6 +288,11 @@ const table = [
 	['making for a download, reading', 'cancel', 'done', ['stop_worker'], 'Shown.' + not_saved + 'Save was cancelled.'],
 	['making for a download, reading', 'print', 'making for a download, reading', ['print']],
 	['making for a download, reading', 'remove', 'removed', ['stop_worker', 'remove_section']],
+
+	['closing', 'file_closed', 'done', [], 'Shown. The report was saved as chosen.prn.'],
+	['closing', 'file_failed', 'done', [], 'Shown.' + not_saved + 'writing chosen.prn failed (QuotaExceededError).'],
+	['closing', 'print', 'closing', ['print']],
+	['closing', 'remove', 'removed', ['remove_section']],
 
 	// Cancel pressed: the chosen file says whether it closed first.
 	['stopping', 'file_closed', 'done', [], 'Shown. The report was saved as chosen.prn.'],
@@ -366,6 +377,7 @@ test('what the section offers in each state, and where the focus goes from a con
 		['writing', { cancel: true, save: true, save_disabled: true, print: true, focus: 'cancel' }],
 		['making into a file', { cancel: true, save: true, save_disabled: true, print: true, focus: 'cancel' }],
 		['making for a download', { cancel: true, save: true, save_disabled: true, print: true, focus: 'cancel' }],
+		['closing', { cancel: false, save: true, save_disabled: true, print: true, focus: 'remove' }],
 		['stopping', { cancel: false, save: true, save_disabled: true, print: true, focus: 'remove' }],
 		['checking', { cancel: false, save: true, save_disabled: false, print: true, focus: 'save' }],
 		['failed', { cancel: false, save: false, save_disabled: false, print: false, focus: 'remove' }],
