@@ -1014,6 +1014,174 @@ test('Save into a chosen file writes the report as the program makes it, and say
 	await page.close();
 });
 
+// In the page: the next worker started is given a module that does not
+// compile, so that its run fails.
+function break_next_worker_in_page() {
+	window.break_next_worker = false;
+	window.Worker = class extends window.Worker {
+		/**
+		 * @param {any} message
+		 * @param {any} [transfer]
+		 */
+		postMessage(message, transfer) {
+			if (window.break_next_worker) message = { ...message, module_bytes: new Uint8Array([0, 0x61, 0x73, 0x6d]) };
+			window.break_next_worker = false;
+			super.postMessage(message, transfer);
+		}
+	};
+}
+
+// A page with the reports of the 50 MB log, too large to keep, and of
+// the sample, kept; its workers counted, the next one breakable, its
+// downloads caught in downloads.
+async function open_big_and_sample() {
+	const page = await open_page();
+	await count_workers(page);
+	await page.evaluate(break_next_worker_in_page);
+	/** @type {string[]} */
+	const downloads = [];
+	page.on('download', (download) => downloads.push(download.suggestedFilename()));
+	await choose(page, [process.env.TOLVANER_BIG_LOG, path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
+	const [big_status] = await page.locator('.status').allTextContents();
+	return { page, downloads, big_status };
+}
+
+test('a Save whose run of the program fails says so, and Save can be pressed again', async () => {
+	const { page, big_status } = await open_big_and_sample();
+	await page.evaluate(() => {
+		window.break_next_worker = true;
+	});
+	await page.locator('.save').nth(0).click();
+	await page.waitForFunction(() => /not saved/.test(document.querySelectorAll('.status')[0].textContent || ''), null, {
+		timeout: 20000,
+	});
+	const status = /** @type {string} */ (await page.locator('.status').nth(0).textContent());
+	assert.ok(
+		status.startsWith(big_status + ' The report was not saved: this browser could not run the program'),
+		status,
+	);
+	assert.equal(await page.locator('.save').nth(0).isDisabled(), false);
+	assert.equal(await page.locator('section.log').nth(0).getAttribute('data-state'), 'done');
+	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('Save by the keyboard hands the focus to its Cancel, and Cancel gives it back', async () => {
+	const { page, big_status } = await open_big_and_sample();
+	await page.locator('.save').nth(0).focus();
+	await page.keyboard.press('Enter');
+	await page.waitForFunction(() => document.activeElement?.classList.contains('cancel'), null, { timeout: 5000 });
+	await page.keyboard.press('Enter');
+	assert.equal(
+		await page.locator('.status').nth(0).textContent(),
+		big_status + ' The report was not saved: Save was cancelled.',
+	);
+	assert.equal(await page.evaluate(() => document.activeElement?.className), 'save');
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('Remove while the page reads back a report to download it downloads nothing, kept or made again', async () => {
+	const { page, downloads } = await open_big_and_sample();
+	await page.evaluate(() => {
+		const read = Blob.prototype.arrayBuffer;
+		Blob.prototype.arrayBuffer = function () {
+			if (this.size === 1)
+				/** @type {HTMLElement} */ (
+					document.querySelectorAll('section.log')[window.remove_at].querySelector('.remove')
+				).click();
+			return read.call(this);
+		};
+	});
+	for (const at of [1, 0]) {
+		await page.evaluate((n) => {
+			window.remove_at = n;
+		}, at);
+		await page.locator('.save').nth(at).click();
+		await page.waitForFunction((n) => document.querySelectorAll('section.log').length === n, at, { timeout: 120000 });
+	}
+	await page.waitForTimeout(2000);
+	assert.deepEqual(downloads, []);
+	assert.equal(await page.evaluate(() => window.workers.live), 0);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('a Cancel pressed as the chosen file closes leaves a file that holds the report, and says so', async () => {
+	const page = await open_page();
+	await page.evaluate(choose_files_in_page);
+	// The moment the page closes the file, its Cancel is pressed.
+	await page.evaluate(() => {
+		window.answer = 'chosen';
+		const pick = window.showSaveFilePicker;
+		window.showSaveFilePicker = async (options) => {
+			const handle = await pick(options);
+			return {
+				name: handle.name,
+				async createWritable() {
+					const file = await handle.createWritable();
+					const writer = file.getWriter();
+					return new WritableStream({
+						write: (block) => writer.write(block),
+						close() {
+							/** @type {HTMLElement} */ (document.querySelector('section.log .cancel')).click();
+							return writer.close();
+						},
+						abort: (reason) => writer.abort(reason),
+					});
+				},
+			};
+		};
+	});
+	const big = process.env.TOLVANER_BIG_LOG;
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
+	for (const log of [big, sample]) {
+		await choose(page, [log]);
+		const status = await page.locator('.status').last().textContent();
+		await page.locator('.save').last().click();
+		await page.waitForFunction(() => window.chosen.closed || window.chosen.aborted, null, { timeout: 120000 });
+		await page.waitForFunction(
+			() =>
+				!(
+					/** @type {HTMLButtonElement} */ (
+						document.querySelectorAll('.save')[document.querySelectorAll('.save').length - 1]
+					).disabled
+				),
+		);
+		const file = await page.evaluate(() => ({ closed: window.chosen.closed, aborted: window.chosen.aborted }));
+		assert.deepEqual(file, { closed: true, aborted: false }, log);
+		assert.equal(
+			await page.locator('.status').last().textContent(),
+			status + ' The report was saved as chosen.prn.',
+			log,
+		);
+		await page.evaluate(() => {
+			window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
+		});
+	}
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('Save offers the name that the browser saves', async () => {
+	const page = await open_page();
+	const sample = fs.readFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp'));
+	const names = ['.exp', ' leading space.exp', '<b>bold<i>.exp', 'a:b|c?d*e.exp', '\u00e9t\u00e9.exp'];
+	const first = await choose(
+		page,
+		names.map((name) => ({ name, mimeType: 'text/plain', buffer: sample })),
+	);
+	for (let i = 0; i < names.length; i++) {
+		const save = page.locator('section.log .save').nth(first + i);
+		const offered = (await save.textContent())?.slice('Save '.length);
+		const [download] = await Promise.all([page.waitForEvent('download'), save.click()]);
+		assert.equal(download.suggestedFilename(), offered, JSON.stringify(names[i]));
+	}
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
 test('a run that fails in its worker says so, and the next log still runs', async () => {
 	const page = await open_page();
 	// The first worker is given a module that does not compile.
