@@ -17,25 +17,36 @@ import { run_tolvaner } from './runtime.js';
 
 // node leaves a pipe on standard output non-blocking: a write that would
 // wait is tried again a moment later.
+/**
+ * @param {number} fd
+ * @param {Uint8Array} bytes
+ */
 function write_all(fd, bytes) {
 	const pause = new Int32Array(new SharedArrayBuffer(4));
 	for (let done = 0; done < bytes.length;) {
 		try {
 			done += fs.writeSync(fd, bytes, done);
 		} catch (error) {
-			if (error.code !== 'EAGAIN') throw error;
+			if (/** @type {NodeJS.ErrnoException} */ (error).code !== 'EAGAIN') throw error;
 			Atomics.wait(pause, 0, 0, 1);
 		}
 	}
 }
 
+/**
+ * The status of the program's run on log, its report written to out.
+ * @param {WebAssembly.Module} module
+ * @param {string} log
+ * @param {number} out
+ */
 function report_of(module, log, out) {
+	/** @type {number | null} */
 	let fd = null;
-	const open = (name) => {
+	const open = (/** @type {string} */ name) => {
 		fd = fs.openSync(name, 'r');
 	};
-	const read = (into) => fs.readSync(fd, into, 0, into.length, null);
-	const write = (bytes) => write_all(out, bytes);
+	const read = (/** @type {Uint8Array} */ into) => fs.readSync(/** @type {number} */ (fd), into, 0, into.length, null);
+	const write = (/** @type {Uint8Array} */ bytes) => write_all(out, bytes);
 	try {
 		return run_tolvaner(module, log, read, write, open).status;
 	} finally {

@@ -14,7 +14,24 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import webdriver from 'selenium-webdriver';
 
+/**
+ * What the tests drive an engine by.
+ * @typedef {object} Engine
+ * @property {string} name
+ * @property {string[]} errors what the page threw, where the engine tells
+ * @property {(url: string) => Promise<unknown>} open
+ * @property {(paths: string[]) => Promise<unknown>} choose
+ * @property {(fn: Function, argument?: any) => Promise<any>} evaluate runs fn(argument) in the page, and gives what it gives
+ * @property {(file: string) => Promise<unknown>} screenshot
+ * @property {((file: string, format: import('puppeteer-core').PaperFormat) => Promise<unknown>) | null} pdf
+ * @property {() => Promise<void>} close
+ */
+
 // A program on the PATH, or where the environment variable names it.
+/**
+ * @param {string} variable
+ * @param {...string} candidates
+ */
 function program(variable, ...candidates) {
 	if (process.env[variable]) return process.env[variable];
 	for (const candidate of candidates) {
@@ -27,6 +44,7 @@ function program(variable, ...candidates) {
 	throw new Error(`${candidates.join(' or ')} was not found; set ${variable}`);
 }
 
+/** @returns {Promise<Engine>} */
 async function open_firefox() {
 	const browser = await puppeteer.launch({
 		browser: 'firefox',
@@ -44,6 +62,7 @@ async function open_firefox() {
 	});
 	const page = await browser.newPage();
 	await page.setViewport({ width: 1100, height: 800 });
+	/** @type {string[]} */
 	const errors = [];
 	page.on('pageerror', (error) => errors.push(error instanceof Error ? error.message : String(error)));
 	return {
@@ -54,7 +73,7 @@ async function open_firefox() {
 			/** @type {import('puppeteer-core').ElementHandle<HTMLInputElement>} */ (await page.$('#log')).uploadFile(
 				...paths,
 			),
-		evaluate: (fn, argument) => page.evaluate(fn, argument),
+		evaluate: (fn, argument) => page.evaluate(/** @type {(a: any) => any} */ (fn), argument),
 		screenshot: (file) => page.screenshot({ path: file }),
 		pdf: (file, format) => page.pdf({ path: file, format }),
 		close: () => browser.close(),
@@ -62,6 +81,7 @@ async function open_firefox() {
 }
 
 // A free port on the loopback for the driver.
+/** @returns {Promise<number>} */
 function free_port() {
 	return new Promise((resolve, reject) => {
 		const server = net.createServer();
@@ -79,12 +99,14 @@ const minibrowser_places = [
 	'MiniBrowser',
 ];
 
+/** @returns {Promise<Engine>} */
 async function open_webkit() {
 	const { Builder, By } = webdriver;
 	const port = await free_port();
 	const driver_process = child_process.spawn(program('WEBKIT_WEBDRIVER', 'WebKitWebDriver'), [`--port=${port}`], {
 		stdio: 'ignore',
 	});
+	/** @type {any} */
 	let driver = null;
 	for (let tries = 0; driver === null; tries++) {
 		try {

@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { open_firefox, open_webkit } from './engines.js';
 import {
+	setting,
 	axe_source,
 	accessibility_in_page,
 	scratch,
@@ -30,13 +31,17 @@ import {
 	words,
 } from './helpers.js';
 
-const page_url = 'file://' + path.resolve(process.env.TOLVANER_PAGE);
-const out = path.resolve(process.env.TOLVANER_OUT);
+const page_file = path.resolve(setting('TOLVANER_PAGE'));
+const page_url = 'file://' + page_file;
+const out = path.resolve(setting('TOLVANER_OUT'));
 const examples = path.resolve(import.meta.dirname, '../../examples');
 const engines = (process.env.TOLVANER_ENGINES || 'firefox webkit').split(' ').filter((e) => e !== '');
+/** @type {Record<string, () => Promise<import('./engines.js').Engine>>} */
 const opener = { firefox: open_firefox, webkit: open_webkit };
+/** @typedef {import('./engines.js').Engine} Engine */
 
 // Files of these bytes under these names, in a folder of their own.
+/** @param {Record<string, Uint8Array>} named */
 function files(named) {
 	const folder = fs.mkdtempSync(path.join(scratch, 'files-'));
 	return Object.entries(named).map(([name, bytes]) => {
@@ -48,13 +53,18 @@ function files(named) {
 
 // Chooses the files and waits until every section is done; gives what
 // each new section shows and saves.
+/**
+ * @param {Engine} browser
+ * @param {string[]} paths
+ * @returns {Promise<{ name: string, status: string, text: string, saved: string | null, warning: boolean }[]>}
+ */
 async function choose(browser, paths) {
 	const first = await browser.evaluate(() => document.querySelectorAll('section.log').length);
 	await browser.choose(paths);
 	const started = Date.now();
 	while (
 		await browser.evaluate(
-			(count) => document.querySelectorAll('section.log[data-state=done]').length !== count,
+			(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length !== count,
 			first + paths.length,
 		)
 	) {
@@ -64,11 +74,99 @@ async function choose(browser, paths) {
 	return browser.evaluate(sections_in_page, first);
 }
 
+// In the page: window.until(holds) waits until holds() is true, for at
+// most a minute.
+function until_in_page() {
+	window.until = async (holds) => {
+		for (const started = Date.now(); !holds();) {
+			if (Date.now() - started > 60000) throw new Error('waited a minute for ' + holds);
+			await new Promise((resolve) => setTimeout(resolve, 20));
+		}
+	};
+}
+
+// A Save at an awkward moment, by the download that a Save is here: its
+// run fails; it is pressed and cancelled where the focus is; the report
+// is removed while the page reads back what it is about to download.
+/**
+ * @param {Engine} browser
+ * @param {string} engine
+ */
+async function awkward_saves(browser, engine) {
+	await browser.open(page_url);
+	await browser.evaluate(count_workers_in_page);
+	await browser.evaluate(until_in_page);
+	const [big, sample] = await choose(browser, [setting('TOLVANER_BIG_LOG'), path.join(examples, 'run3.exp')]);
+	assert.match(sample.status, /^The report is complete/, engine);
+	const failed = await browser.evaluate(async () => {
+		const first = () => document.querySelectorAll('section.log')[0];
+		const Original = window.Worker;
+		window.Worker = class extends Original {
+			/**
+			 * @param {any} message
+			 * @param {any} [transfer]
+			 */
+			postMessage(message, transfer) {
+				window.Worker = Original;
+				super.postMessage({ ...message, module_bytes: new Uint8Array([0, 0x61, 0x73, 0x6d]) }, transfer);
+			}
+		};
+		/** @type {HTMLButtonElement} */ (first().querySelector('.save')).click();
+		await window.until(() => /not saved/.test(first().querySelector('.status')?.textContent || ''));
+		return {
+			status: first().querySelector('.status')?.textContent,
+			disabled: /** @type {HTMLButtonElement} */ (first().querySelector('.save')).disabled,
+		};
+	});
+	assert.ok(
+		failed.status?.startsWith(big.status + ' The report was not saved: this browser could not run the program'),
+		`${engine}: ${failed.status}`,
+	);
+	assert.equal(failed.disabled, false, engine);
+	const focus = await browser.evaluate(async () => {
+		const first = () => document.querySelectorAll('section.log')[0];
+		const save = /** @type {HTMLButtonElement} */ (first().querySelector('.save'));
+		save.focus();
+		save.click();
+		await window.until(() => document.activeElement?.className === 'cancel');
+		/** @type {HTMLButtonElement} */ (document.activeElement).click();
+		return { status: first().querySelector('.status')?.textContent, focus: document.activeElement?.className };
+	});
+	assert.deepEqual(
+		focus,
+		{ status: big.status + ' The report was not saved: Save was cancelled.', focus: 'save' },
+		engine,
+	);
+	const downloads = await browser.evaluate(async () => {
+		const before = (window.caught_names || []).length;
+		const read = Blob.prototype.arrayBuffer;
+		let remove_at = 1;
+		Blob.prototype.arrayBuffer = function () {
+			if (this.size === 1)
+				/** @type {HTMLElement} */ (
+					document.querySelectorAll('section.log')[remove_at].querySelector('.remove')
+				).click();
+			return read.call(this);
+		};
+		for (const at of [1, 0]) {
+			remove_at = at;
+			/** @type {HTMLElement} */ (document.querySelectorAll('section.log')[at].querySelector('.save')).click();
+			await window.until(() => document.querySelectorAll('section.log').length === at);
+		}
+		await new Promise((resolve) => setTimeout(resolve, 2000));
+		Blob.prototype.arrayBuffer = read;
+		return (window.caught_names || []).slice(before);
+	});
+	assert.deepEqual(downloads, [], engine);
+	assert.equal(await browser.evaluate(() => window.workers.live), 0, engine);
+}
+
 // The long and wide logs of the print, and what each prints as.
 function print_logs() {
 	let log = 'H three hundred tests\r\n';
 	for (let t = 1; t <= 300; t++)
 		log += `E 0000 ${String(t % 90).padStart(4, '0')}\r\nT ${String(t % 100).padStart(2)} 0000 ${String((t * 29) % 9999).padStart(4, '0')}\r\n`;
+	/** @type {Record<string, Buffer>} */
 	const named = {
 		'run3.exp': fs.readFileSync(path.join(examples, 'run3.exp')),
 		'not-a-log.txt': Buffer.from('hello\r\n'),
@@ -85,6 +183,11 @@ function print_logs() {
 
 // Each report starts a sheet of its own, with no blank sheet anywhere, and
 // every line of it is whole and on a line of its own, in order.
+/**
+ * @param {string} pdf
+ * @param {string[][]} reports
+ * @param {string} where
+ */
 function check_printed(pdf, reports, where) {
 	const pages = pdf_pages(pdf);
 	assert.ok(
@@ -94,6 +197,7 @@ function check_printed(pdf, reports, where) {
 	let at = 0;
 	for (let r = 0; r < reports.length; r++) {
 		assert.equal(pages[at]?.[0], reports[r][0], `${where}: report ${r + 1} starts a sheet`);
+		/** @type {string[]} */
 		let lines = [];
 		while (lines.length < reports[r].length && at < pages.length) lines = lines.concat(pages[at++]);
 		assert.deepEqual(lines, reports[r], `${where}: report ${r + 1}`);
@@ -123,7 +227,10 @@ for (const engine of engines) {
 						assert.equal(shown[i].saved, null, where);
 						assert.match(shown[i].status, /^No report: (this is not a timing log|the file is empty)/, where);
 					} else {
-						assert.ok(Buffer.from(shown[i].saved, 'base64').equals(want.report), `${where}: the saved report differs`);
+						assert.ok(
+							Buffer.from(shown[i].saved ?? '', 'base64').equals(want.report),
+							`${where}: the saved report differs`,
+						);
 						assert.equal(shown[i].text, shown_text(printed_text(want.report)), `${where}: the text differs`);
 						assert.match(shown[i].status, /^The report (is complete|ends early)/, where);
 					}
@@ -200,7 +307,7 @@ for (const engine of engines) {
 				});
 				const folder_of_three = fs.mkdtempSync(path.join(scratch, 'three-'));
 				const three = ['a.exp', 'b.exp'].map((name) => path.join(folder_of_three, name));
-				for (const big of three) fs.copyFileSync(path.resolve(process.env.TOLVANER_BIG_LOG), big);
+				for (const big of three) fs.copyFileSync(path.resolve(setting('TOLVANER_BIG_LOG')), big);
 				three.push(path.join(examples, 'run3.exp'));
 				await browser.choose(three);
 				const started = Date.now();
@@ -220,6 +327,8 @@ for (const engine of engines) {
 				const workers = await browser.evaluate(() => window.workers);
 				assert.ok(workers.live === 0 && workers.most === 1, JSON.stringify(workers));
 			}
+
+			await awkward_saves(browser, engine);
 
 			// A long report, laid out only where it is on the screen.
 			await browser.evaluate(() => {
@@ -248,13 +357,7 @@ for (const engine of engines) {
 			if (engine === 'webkit') {
 				child_process.execFileSync(
 					process.env.PYTHON_GI || '/usr/bin/python3',
-					[
-						path.join(import.meta.dirname, 'print-in-webkit.py'),
-						path.resolve(process.env.TOLVANER_PAGE),
-						pdf,
-						format,
-						...paths,
-					],
+					[path.join(import.meta.dirname, 'print-in-webkit.py'), page_file, pdf, format, ...paths],
 					{ stdio: ['ignore', 'inherit', 'inherit'] },
 				);
 			} else {
@@ -262,7 +365,7 @@ for (const engine of engines) {
 				try {
 					await printer.open(page_url);
 					await choose(printer, paths);
-					await printer.pdf(pdf, format);
+					await /** @type {NonNullable<Engine['pdf']>} */ (printer.pdf)(pdf, /** @type {'A4' | 'Letter'} */ (format));
 				} finally {
 					await printer.close();
 				}

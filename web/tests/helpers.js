@@ -8,12 +8,26 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-const linux = path.resolve(process.env.TOLVANER_LINUX);
+/**
+ * The setting that run-page-tests gives in the environment variable name.
+ * @param {string} name
+ */
+function setting(name) {
+	const value = process.env[name];
+	if (value === undefined || value === '') throw new Error(name + ' is not set: run-page-tests sets it');
+	return value;
+}
+
+const linux = path.resolve(setting('TOLVANER_LINUX'));
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvaner-page-'));
 process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
 
 // The Linux build's report and status for a log's bytes, under the name
 // that the page gives the program.
+/**
+ * @param {Uint8Array} bytes
+ * @param {string} [name]
+ */
 function linux_report(bytes, name = 'log.exp') {
 	const folder = fs.mkdtempSync(path.join(scratch, 'linux-'));
 	fs.writeFileSync(path.join(folder, name), bytes);
@@ -25,6 +39,7 @@ function linux_report(bytes, name = 'log.exp') {
 // The report as a printer that follows ESC/P prints it, worked out apart
 // from the page: code page 437 by iconv, CR LF a line break, every other
 // control byte nothing.
+/** @param {Uint8Array} report */
 function printed_text(report) {
 	const text = child_process.execFileSync('iconv', ['-f', 'CP437', '-t', 'UTF-8'], {
 		input: report,
@@ -38,6 +53,7 @@ function printed_text(report) {
 
 // The page shows and prints a whole report's first 20,000 lines, then a
 // line that says how many are left out, then its totals line.
+/** @param {string} text */
 function shown_text(text) {
 	const lines = text.split('\n');
 	const total = lines.length - 1;
@@ -57,6 +73,7 @@ function shown_text(text) {
 // it has none), and whether it is set apart as a warning.
 // The page's downloads are caught where it makes them, its blob's URL and
 // its link's click, so that no file is written.
+/** @param {number} first */
 async function sections_in_page(first) {
 	if (!window.caught_saves) {
 		window.caught_saves = [];
@@ -78,11 +95,11 @@ async function sections_in_page(first) {
 			// A report too large to keep is made again, and is not saved
 			// when the log has changed since.
 			const before = window.caught_saves.length;
-			const status = section.querySelector('.status');
+			const status = /** @type {HTMLElement} */ (section.querySelector('.status'));
 			save.click();
 			while (
 				window.caught_saves.length === before &&
-				!/The report was not saved: the log has changed/.test(status.textContent)
+				!/The report was not saved: the log has changed/.test(status.textContent || '')
 			)
 				await new Promise((resolve) => setTimeout(resolve, 10));
 			const blob = window.caught_saves[before] || new Blob([]);
@@ -92,9 +109,9 @@ async function sections_in_page(first) {
 			saved = btoa(binary);
 		}
 		result.push({
-			name: section.querySelector('h2').textContent,
-			status: section.querySelector('.status').textContent,
-			text: section.querySelector('pre.report').textContent,
+			name: section.querySelector('h2')?.textContent ?? '',
+			status: section.querySelector('.status')?.textContent ?? '',
+			text: section.querySelector('pre.report')?.textContent ?? '',
 			saved,
 			// Set apart, as a log that stopped before its file's end is.
 			warning: section.classList.contains('warning'),
@@ -124,6 +141,7 @@ function count_workers_in_page() {
 	};
 }
 
+/** @returns {string[]} */
 function logs_to_run() {
 	const logs = [];
 	for (const folder of (process.env.TOLVANER_LOGS || '').split(':').filter((f) => f !== ''))
@@ -134,8 +152,11 @@ function logs_to_run() {
 // Each page of a PDF as text, its lines with their blanks run together:
 // pdftotext lays out the columns again, and only the words' order and the
 // lines they are on matter here.
+/** @param {string} pdf */
 function pdf_pages(pdf) {
-	const pages = Number(/^Pages:\s+(\d+)/m.exec(child_process.execFileSync('pdfinfo', [pdf]).toString())[1]);
+	const info = /^Pages:\s+(\d+)/m.exec(child_process.execFileSync('pdfinfo', [pdf]).toString());
+	assert.ok(info, pdf + ' has a count of pages');
+	const pages = Number(info[1]);
 	const result = [];
 	for (let p = 1; p <= pages; p++) {
 		const text = child_process
@@ -153,6 +174,7 @@ function pdf_pages(pdf) {
 
 // The pitch of a PDF's first sheet: the width of its scale, the one word
 // of 61 characters "0----+----1...6", over its characters, in points.
+/** @param {string} pdf */
 function characters_per_inch(pdf) {
 	const boxes = child_process.execFileSync('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-']).toString();
 	const scale =
@@ -168,6 +190,7 @@ const axe_source = fs.readFileSync(createRequire(import.meta.url).resolve('axe-c
 
 // In the page: what axe-core finds, best practices included, each rule
 // broken with the elements that break it; none is what a page should have.
+/** @param {string} source */
 async function accessibility_in_page(source) {
 	if (!window.axe) {
 		const script = document.createElement('script');
@@ -226,6 +249,11 @@ function many_tests_log() {
 // A long report is whole on the page, to find and to print, but only the
 // blocks of it near the screen are laid out, and scrolling through it
 // moves nothing: a block not laid out takes the room of its lines.
+/**
+ * @param {Awaited<ReturnType<typeof layout_in_page>>} layout
+ * @param {string} want_text
+ * @param {string} where
+ */
 function check_layout(layout, want_text, where) {
 	assert.equal(layout.text, want_text, `${where}: the report's text`);
 	assert.ok(layout.blocks >= 200, `${where}: ${layout.blocks} blocks of lines`);
@@ -237,13 +265,14 @@ function check_layout(layout, want_text, where) {
 	assert.equal(layout.heights.length, 1, `${where}: the page's heights while scrolled: ${layout.heights}`);
 }
 
-const words = (text) =>
+const words = (/** @type {string} */ text) =>
 	text
 		.split('\n')
 		.map((line) => line.trim().replace(/\s+/g, ' '))
 		.filter((line) => line !== '');
 
 export {
+	setting,
 	axe_source,
 	accessibility_in_page,
 	scratch,

@@ -17,9 +17,10 @@ import {
 } from '../page/messages.js';
 
 // The same numbers every run.
+/** @param {number} seed */
 function random_sizes(seed) {
 	let state = seed;
-	return (bound) => {
+	return (/** @type {number} */ bound) => {
 		state = (state * 1103515245 + 12345) % 2147483648;
 		return 1 + (state % bound);
 	};
@@ -29,6 +30,12 @@ function random_sizes(seed) {
  * Hands bytes to a gatherer in writes of the sizes that size() gives,
  * each from a buffer of its own that is spoilt once the write has
  * returned, as the module's memory is by its next block.
+ */
+/**
+ * @param {Uint8Array} bytes
+ * @param {number} shown_lines
+ * @param {number} keep_limit
+ * @param {() => number} size
  */
 function gathered(bytes, shown_lines, keep_limit, size) {
 	const report = gather_report(shown_lines, keep_limit);
@@ -55,7 +62,7 @@ test('each byte prints as code page 437 has it, and a control byte as nothing', 
 test('the shown lines, their count and the last line, whatever the sizes of the writes', () => {
 	const lines = ['\x1b\x0f title', 'a\rb', 'c\nd', '\xa5\xc4\xb3 high', '', 'last  line'];
 	const bytes = Buffer.from(lines.map((line) => line + '\r\n').join(''), 'latin1');
-	const text = (line) =>
+	const text = (/** @type {string} */ line) =>
 		[...Buffer.from(line, 'latin1')]
 			.map((b) => printed[b])
 			.filter((u) => u !== 0)
@@ -121,7 +128,7 @@ test('a report is kept up to the limit, and not a byte past it', async () => {
 			assert.equal(got.report, null, `${size} bytes`);
 			continue;
 		}
-		const back = new Uint8Array(await got.report.arrayBuffer());
+		const back = new Uint8Array(await /** @type {Blob} */ (got.report).arrayBuffer());
 		assert.ok(Buffer.from(back).equals(Buffer.from(bytes)), `${size} bytes kept`);
 	}
 });
@@ -138,7 +145,7 @@ test('a report is kept up to the limit, and not a byte past it', async () => {
 function fake_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
 	const file = {
 		size: bytes.length,
-		slice(start, end) {
+		slice(/** @type {number} */ start, /** @type {number} */ end) {
 			return {
 				start,
 				end,
@@ -147,7 +154,7 @@ function fake_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
 					return {
 						getReader() {
 							return {
-								async read(view) {
+								async read(/** @type {Uint8Array} */ view) {
 									if (at >= fail_at) throw new DOMException('gone', 'NotReadableError');
 									const count = Math.min(view.length, end - at, most, bytes.length - at);
 									view.set(bytes.subarray(at, at + count));
@@ -165,9 +172,15 @@ function fake_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
 	};
 	return /** @type {Blob} */ (/** @type {unknown} */ (file));
 }
+/**
+ * @param {Uint8Array} bytes
+ * @param {number} fail_at
+ * @returns {(slice: Blob) => ArrayBuffer}
+ */
 const read_slice = (bytes, fail_at) => (slice) => {
-	if (slice.end > fail_at) throw new DOMException('gone', 'NotReadableError');
-	return bytes.slice(slice.start, slice.end).buffer;
+	const { start, end } = /** @type {{ start: number, end: number }} */ (/** @type {unknown} */ (slice));
+	if (end > fail_at) throw new DOMException('gone', 'NotReadableError');
+	return bytes.slice(start, end).buffer;
 };
 
 // Reads everything from read, into buffers of the sizes size gives; the
@@ -197,6 +210,7 @@ test('a log is read whole, in order, from bytes, slices or a stream, with short 
 	// Past one slice of 8 MiB, so that the next slice is opened.
 	const bytes = new Uint8Array((1 << 23) + 100001);
 	for (let i = 0; i < bytes.length; i++) bytes[i] = (i ^ (i >> 11)) & 0xff;
+	/** @type {Record<string, (state: import('../page/reading.js').Reading) => (into: Uint8Array) => number | Promise<number>>} */
 	const readers = {
 		bytes: (state) => read_from_bytes(state, bytes),
 		slices: (state) => read_from_slices(state, fake_file(bytes), read_slice(bytes, Infinity)),
@@ -204,6 +218,7 @@ test('a log is read whole, in order, from bytes, slices or a stream, with short 
 		'stream, short reads': (state) => read_from_stream(state, fake_file(bytes, { most: 1000 })),
 	};
 	for (const [name, make] of Object.entries(readers)) {
+		/** @type {number[]} */
 		const progress = [];
 		const state = reading(bytes.length, (position) => progress.push(position), 0);
 		const next_size = random_sizes(3);
@@ -277,7 +292,7 @@ test('a name shows every character that would not show as itself', () => {
 });
 
 test('the name a report is saved under is the one the browser saves: it fits every file system, with no character one refuses, and starts with no dot or space', () => {
-	const utf8 = (text) => Buffer.byteLength(text, 'utf8');
+	const utf8 = (/** @type {string} */ text) => Buffer.byteLength(text, 'utf8');
 	for (const [log, saved] of [
 		['run3.exp', 'run3.prn'],
 		['RUN3.EXP', 'RUN3.prn'],
@@ -322,6 +337,10 @@ test('the name a report is saved under is the one the browser saves: it fits eve
 });
 
 // A finished run as the worker gives it, with what a case changes.
+/**
+ * @param {Partial<import('../page/protocol.js').Result>} changes
+ * @returns {import('../page/protocol.js').Result}
+ */
 const result = (changes) => ({
 	status: 0,
 	read_failed: false,
@@ -340,6 +359,10 @@ const unreadable = {
 	line_feeds: () => Promise.reject(new DOMException('gone', 'NotReadableError')),
 	readable: async () => false,
 };
+/**
+ * @param {string} text
+ * @returns {import('../page/messages.js').LogBytes}
+ */
 const readable = (text) => {
 	const bytes = Buffer.from(text, 'latin1');
 	return {
@@ -349,7 +372,7 @@ const readable = (text) => {
 	};
 };
 // Its byte, but not its lines.
-const byte_only = (text) => ({ ...readable(text), line_feeds: unreadable.line_feeds });
+const byte_only = (/** @type {string} */ text) => ({ ...readable(text), line_feeds: unreadable.line_feeds });
 
 test('what the page says of a report, and what it offers', async () => {
 	const empty_line = 'H a\r\nT  1 0000 0100\r\n\r\nT  2 0000 0100\r\n';

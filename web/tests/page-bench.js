@@ -17,7 +17,9 @@ import { open_firefox, open_webkit } from './engines.js';
 
 // The memory of all of root's descendants, each one's proportional share
 // of what it has resident, so that the pages they share count once.
+/** @param {number} root */
 function descendants_kib(root) {
+	/** @type {Map<number, number>} */
 	const parent = new Map();
 	for (const entry of fs.readdirSync('/proc')) {
 		if (!/^\d+$/.test(entry)) continue;
@@ -44,6 +46,11 @@ function descendants_kib(root) {
 	return kib;
 }
 
+/**
+ * What the bench drives an engine by: the tests' own, or Chromium's.
+ * @param {string} engine
+ * @returns {Promise<Pick<import('./engines.js').Engine, 'open' | 'choose' | 'evaluate' | 'close'>>}
+ */
 async function open(engine) {
 	if (engine === 'firefox') return open_firefox();
 	if (engine === 'webkit') return open_webkit();
@@ -52,21 +59,34 @@ async function open(engine) {
 	return {
 		open: (url) => page.goto(url),
 		choose: (paths) => page.setInputFiles('#log', paths),
-		evaluate: (fn, argument) => page.evaluate(fn, argument),
+		evaluate: (fn, argument) => page.evaluate(/** @type {(a: any) => any} */ (fn), argument),
 		close: () => browser.close(),
 	};
 }
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const mib = (kib) => Math.round(kib / 1024);
+/** @typedef {Awaited<ReturnType<typeof open>>} Browser */
 
+const pause = (/** @type {number} */ ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const mib = (/** @type {number} */ kib) => Math.round(kib / 1024);
+
+/**
+ * @param {Browser} browser
+ * @param {number} count
+ */
 async function all_done(browser, count) {
 	while (
-		!(await browser.evaluate((n) => document.querySelectorAll('section.log[data-state="done"]').length === n, count))
+		!(await browser.evaluate(
+			(/** @type {number} */ n) => document.querySelectorAll('section.log[data-state="done"]').length === n,
+			count,
+		))
 	)
 		await pause(20);
 }
 
+/**
+ * @param {Browser} browser
+ * @param {string[]} logs
+ */
 async function run(browser, logs) {
 	const root = process.pid;
 	await pause(1000);
@@ -88,6 +108,10 @@ async function run(browser, logs) {
 	);
 }
 
+/**
+ * @param {Browser} browser
+ * @param {string[]} logs
+ */
 async function answer(browser, logs) {
 	await browser.evaluate(() => {
 		window.longest_wait = 0;

@@ -27,4 +27,10 @@ interface Window {
 	chosen: { names: string[]; blocks: Blob[]; largest: number; closed: boolean; aborted: boolean };
 	// Set only if markup in a log's name ever ran.
 	injected?: number;
+	// Whether the next worker the page starts is given a module that does
+	// not compile; which report a read of one byte removes.
+	break_next_worker: boolean;
+	remove_at: number;
+	// Waits until holds() is true, for at most a minute.
+	until(holds: () => boolean): Promise<void>;
 }

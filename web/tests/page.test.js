@@ -17,6 +17,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { launch_chromium } from './browser.js';
 import {
+	setting,
 	axe_source,
 	accessibility_in_page,
 	scratch,
@@ -35,15 +36,25 @@ import {
 	words,
 } from './helpers.js';
 
-const page_file = path.resolve(process.env.TOLVANER_PAGE);
+const page_file = path.resolve(setting('TOLVANER_PAGE'));
 const page_url = 'file://' + page_file;
-const linux = path.resolve(process.env.TOLVANER_LINUX);
-const out = path.resolve(process.env.TOLVANER_OUT);
+const linux = path.resolve(setting('TOLVANER_LINUX'));
+const out = path.resolve(setting('TOLVANER_OUT'));
+const big_log = setting('TOLVANER_BIG_LOG');
 
+/**
+ * @typedef {import('playwright-core').Page & { errors: string[] }} Page
+ * @typedef {{ name: string, status: string, text: string, saved: string | null, warning: boolean }} Shown
+ */
+
+/** @type {import('playwright-core').Browser} */
 let browser;
+/** @type {import('playwright-core').BrowserContext} */
 let context;
+/** @type {string[]} */
 const requests = [];
 // What the page's own policy kept from loading: an attempt all the same.
+/** @type {string[]} */
 const refused = [];
 
 before(async () => {
@@ -56,8 +67,10 @@ after(async () => {
 	await browser.close();
 });
 
+/** @returns {Promise<Page>} */
 async function open_page() {
-	const page = await context.newPage();
+	const page = /** @type {Page} */ (await context.newPage());
+	/** @type {string[]} */
 	const errors = [];
 	page.on('pageerror', (error) => errors.push(error.message));
 	page.on('console', (message) => {
@@ -75,11 +88,15 @@ async function open_page() {
 }
 
 // Chooses files through #log and waits until every section is done.
+/**
+ * @param {Page} page
+ * @param {string[] | { name: string, mimeType: string, buffer: Buffer }[]} files
+ */
 async function choose(page, files) {
 	const before_count = await page.locator('section.log').count();
 	await page.setInputFiles('#log', files);
 	await page.waitForFunction(
-		(count) => document.querySelectorAll('section.log[data-state=done]').length === count,
+		(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length === count,
 		before_count + files.length,
 		{ timeout: 600000 },
 	);
@@ -87,10 +104,19 @@ async function choose(page, files) {
 }
 
 // What each section from the first'th on shows and saves.
+/**
+ * @param {Page} page
+ * @param {number} first
+ * @returns {Promise<Shown[]>}
+ */
 const sections = (page, first) => page.evaluate(sections_in_page, first);
 
 // Saves the page's first report, on a disk this time, and holds it to
 // the Linux build's report of log; gives that report.
+/**
+ * @param {Page} page
+ * @param {string} log
+ */
 async function save_holds_to_linux(page, log) {
 	const [download] = await Promise.all([page.waitForEvent('download'), page.click('.save')]);
 	const saved = path.join(scratch, 'saved.prn');
@@ -103,6 +129,10 @@ async function save_holds_to_linux(page, log) {
 
 // Holds the page's report of each log to the Linux build's, choosing them
 // in batches, many files at once each time; gives how many agreed.
+/**
+ * @param {Page} page
+ * @param {string[]} logs
+ */
 async function hold_to_linux(page, logs) {
 	let agreed = 0;
 	for (let start = 0; start < logs.length; start += 60) {
@@ -172,7 +202,7 @@ test('where the module cannot wait for a read, the worker reads a slice at a tim
 	await page.close();
 	// And a log of several slices, its report made again to save.
 	page = await open_page_without_suspending();
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	await choose(page, [big]);
 	await save_holds_to_linux(page, big);
 	assert.deepEqual(page.errors, []);
@@ -224,7 +254,7 @@ test('what the page says where there is no report, and that it goes on working',
 
 	// A file that is gone by the time its turn comes: it waits behind a long
 	// log, and is removed before that log is read.
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	const gone = path.join(scratch, 'gone.exp');
 	fs.copyFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp'), gone);
 	await page.setInputFiles('#log', [big, gone]);
@@ -300,8 +330,10 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 	assert.equal(await page.locator('#choose').textContent(), 'Choose timing logs\u2026');
 	const input = await page.locator('#log').boundingBox();
 	assert.ok(input && input.width <= 1 && input.height <= 1, "the browser's own input is out of sight");
-	const font = (selector) =>
-		page.locator(selector).evaluate((e) => getComputedStyle(e).fontFamily + ' ' + getComputedStyle(e).fontSize);
+	const font = (/** @type {string} */ selector) =>
+		page
+			.locator(selector)
+			.evaluate((/** @type {Element} */ e) => getComputedStyle(e).fontFamily + ' ' + getComputedStyle(e).fontSize);
 	assert.equal(await font('#choose'), await font('#print'));
 	await page.locator('section.log .remove').nth(1).click();
 
@@ -317,7 +349,7 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 				[...document.querySelectorAll('section.log')].indexOf(/** @type {Element} */ (section))
 			);
 		});
-	await page.setInputFiles('#log', [process.env.TOLVANER_BIG_LOG, sample, sample]);
+	await page.setInputFiles('#log', [big_log, sample, sample]);
 	await page.locator('section.log .cancel').nth(1).focus();
 	await page.keyboard.press('Enter');
 	assert.equal(await focused(), 'remove of 1');
@@ -339,7 +371,9 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 	const run3 = { name: 'run3.exp', mimeType: 'text/plain', buffer: fs.readFileSync(sample) };
 	await choose(page, [run3, run3, { name: 'not-a-log.exp', mimeType: 'text/plain', buffer: Buffer.from('x\r\n') }]);
 	assert.deepEqual(
-		await page.locator('pre.report').evaluateAll((pres) => pres.map((p) => p.getAttribute('aria-label'))),
+		await page
+			.locator('pre.report')
+			.evaluateAll((/** @type {Element[]} */ pres) => pres.map((p) => p.getAttribute('aria-label'))),
 		['Report of run3.exp', 'Report of run3.exp (2)', 'Report of not-a-log.exp'],
 	);
 	assert.deepEqual(await page.evaluate(accessibility_in_page, axe_source), []);
@@ -353,7 +387,7 @@ test('a dropped log gets its report, its columns lined up, box drawing and Greek
 	const header = Buffer.concat([Buffer.from('H '), Buffer.from([...Array(77).keys()].map((i) => 0xb0 + i))]);
 	const log = Buffer.concat([header, Buffer.from('\r\nE 0100 0200\r\nT  1 0000 1234\r\n')]);
 	await page.evaluate(
-		(bytes) => {
+		(/** @type {any} */ bytes) => {
 			const transfer = new DataTransfer();
 			transfer.items.add(new File([new Uint8Array(bytes)], 'dropped.exp'));
 			document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
@@ -410,7 +444,7 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 		['run3.exp', sample],
 		['long.exp', long_log],
 		['wide.exp', wide],
-	].map(([name, bytes]) => [name, ...words(printed_text(linux_report(bytes).report))]);
+	].map(([name, bytes]) => [name, ...words(printed_text(linux_report(/** @type {Buffer} */ (bytes)).report))]);
 	assert.equal(reports[1].length, 307);
 	// 6 lines to the inch on the page less 12 mm at each edge.
 	/** @type {['A4' | 'Letter', number][]} */
@@ -443,7 +477,7 @@ test('printed to PDF on A4 and Letter, each report on sheets of its own, no row 
 });
 
 test("a 50 MB log runs in its worker while the page keeps answering, and saves the Linux build's report", async () => {
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	const page = await open_page();
 	await page.evaluate(() => {
 		window.ticks = 0;
@@ -472,12 +506,12 @@ test("a 50 MB log runs in its worker while the page keeps answering, and saves t
 		ticks_seen.length >= 3 && ticks_seen[ticks_seen.length - 1] - ticks_seen[0] >= ticks_seen.length,
 		"the page's timer kept firing",
 	);
-	const status = await page.locator('.status').textContent();
+	const status = (await page.locator('.status').textContent()) ?? '';
 	assert.match(
 		status,
 		/^The report is complete: [\d,]+ lines\. Only its first 20,000 lines and its totals line are shown/,
 	);
-	assert.equal((await page.locator('pre.report').textContent()).split('\n').length, 20003);
+	assert.equal((await page.locator('pre.report').textContent())?.split('\n').length, 20003);
 	const want = await save_holds_to_linux(page, big);
 	let want_lines = 0;
 	for (let i = want.indexOf('\r\n'); i !== -1; i = want.indexOf('\r\n', i + 2)) want_lines++;
@@ -492,8 +526,9 @@ test("a 50 MB log runs in its worker while the page keeps answering, and saves t
 // A log whose report is exactly size bytes: a header of 0 to 77
 // characters, rows of the usual 81 bytes, and at most one of 180 bytes (a
 // test that ends before it starts); the totals widen with their sums.
+/** @param {number} size */
 function log_of_report_size(size) {
-	const log = (header, rows, long) =>
+	const log = (/** @type {number} */ header, /** @type {number} */ rows, /** @type {number} */ long) =>
 		Buffer.from(
 			'H ' + 'h'.repeat(header) + '\r\n' + 'T  1 0000 0100\r\n'.repeat(rows) + 'T  2 9999 0000\r\n'.repeat(long),
 		);
@@ -511,11 +546,12 @@ function log_of_report_size(size) {
 
 // A log whose report is lines lines long: four of heading, a row a test,
 // the totals.
-const log_of_report_lines = (lines) => Buffer.from('H lines\r\n' + 'T  1 0000 0100\r\n'.repeat(lines - 5));
+const log_of_report_lines = (/** @type {number} */ lines) =>
+	Buffer.from('H lines\r\n' + 'T  1 0000 0100\r\n'.repeat(lines - 5));
 
 test('the edges of what the page keeps, shows and says', async () => {
 	const page = await open_page();
-	const at = (name, buffer) => ({ name, mimeType: 'text/plain', buffer });
+	const at = (/** @type {string} */ name, /** @type {Buffer} */ buffer) => ({ name, mimeType: 'text/plain', buffer });
 	const cases = [
 		// The report is gathered in blocks of 4 MiB.
 		at('block-less-one.exp', log_of_report_size((1 << 22) - 1)),
@@ -537,7 +573,7 @@ test('the edges of what the page keeps, shows and says', async () => {
 	for (let i = 0; i < cases.length; i++) {
 		const want = linux_report(cases[i].buffer);
 		const where = cases[i].name;
-		assert.ok(Buffer.from(shown[i].saved, 'base64').equals(want.report), `${where}: the saved report differs`);
+		assert.ok(Buffer.from(shown[i].saved ?? '', 'base64').equals(want.report), `${where}: the saved report differs`);
 		assert.equal(shown[i].text, shown_text(printed_text(want.report)), `${where}: the report's text differs`);
 		assert.match(shown[i].status, /^The report (is complete|ends early)/, where);
 	}
@@ -581,6 +617,7 @@ test('the edges of what the page keeps, shows and says', async () => {
 
 // Counts, in window.workers, the page's workers alive now, the most that
 // lived at once, and all it started.
+/** @param {Page} page */
 function count_workers(page) {
 	return page.evaluate(count_workers_in_page);
 }
@@ -590,7 +627,7 @@ test('logs run one at a time, and a waiting one can be cancelled or removed', as
 	assert.equal(await page.locator('#print').isDisabled(), true, 'nothing to print yet');
 	await count_workers(page);
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	// The same file twice, and a waiting log cancelled and another removed.
 	await page.setInputFiles('#log', [big, sample, sample, sample]);
 	await page.locator('section.log .cancel').nth(1).click();
@@ -643,7 +680,7 @@ test('logs run one at a time, and a waiting one can be cancelled or removed', as
 test('Cancel stops a running log for good, and a finished log hides its progress, marked failed only when it failed', async () => {
 	const page = await open_page();
 	await count_workers(page);
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [big]);
 	await page.waitForFunction(
@@ -654,7 +691,7 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	// Longer than the whole log takes: nothing of it comes after the Cancel.
 	await page.waitForTimeout(3000);
 	const section = page.locator('section.log').first();
-	const cancelled = await section.evaluate((s) => ({
+	const cancelled = await section.evaluate((/** @type {Element} */ s) => ({
 		status: /** @type {HTMLElement} */ (s.querySelector('.status')).textContent,
 		report: /** @type {HTMLElement} */ (s.querySelector('pre.report')).textContent,
 		failed: s.classList.contains('failed'),
@@ -685,6 +722,7 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 
 // As WebKit's workers do from the disk, every worker refuses the file, and
 // the page reads it itself.
+/** @param {Page} page */
 function refuse_in_workers(page) {
 	return page.evaluate(() => {
 		window.Worker = class extends window.Worker {
@@ -711,6 +749,7 @@ function refuse_in_workers(page) {
 
 // Each read of a file that the page makes takes a second; window.reads
 // counts them.
+/** @param {Page} page */
 function read_slowly(page) {
 	return page.evaluate(() => {
 		window.reads = 0;
@@ -771,7 +810,7 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 	const names = await page.evaluate(() => window.caught_names);
 	assert.deepEqual(
 		names,
-		saves.slice(first).map((label) => label.slice('Save '.length)),
+		saves.slice(first).map((/** @type {string} */ label) => label.slice('Save '.length)),
 	);
 	for (const name of names) assert.ok(Buffer.byteLength(name) <= 240, name);
 	await page.close();
@@ -843,9 +882,10 @@ test('Cancel and Remove hold while the page reads a file that its worker may not
 test('Cancel and Remove stop a Save that makes the report again, and nothing is saved', async () => {
 	const page = await open_page();
 	await count_workers(page);
+	/** @type {string[]} */
 	const downloads = [];
 	page.on('download', (download) => downloads.push(download.suggestedFilename()));
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	await choose(page, [big]);
 	const status = await page.locator('.status').textContent();
 	// Cancel, which is there while the Save runs.
@@ -912,21 +952,22 @@ async function chosen_digest() {
 test('Save into a chosen file writes the report as the program makes it, and says when a Save does not reach the disk', async () => {
 	const page = await open_page();
 	await count_workers(page);
+	/** @type {string[]} */
 	const downloads = [];
 	page.on('download', (download) => downloads.push(download.suggestedFilename()));
 	await page.evaluate(choose_files_in_page);
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await choose(page, [big, sample]);
 	const [big_status, sample_status] = await page.locator('.status').allTextContents();
-	const digest = (log) =>
+	const digest = (/** @type {string} */ log) =>
 		crypto
 			.createHash('sha256')
 			.update(child_process.spawnSync(linux, [log], { maxBuffer: 1 << 30 }).stdout)
 			.digest('hex');
 	/** @param {'chosen' | 'cancelled' | 'refused' | 'full'} to */
 	const answer = (to) =>
-		page.evaluate((a) => {
+		page.evaluate((/** @type {string} */ a) => {
 			window.answer = a;
 			window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
 		}, to);
@@ -940,7 +981,7 @@ test('Save into a chosen file writes the report as the program makes it, and say
 		await answer(to);
 		await page.locator('.save').nth(n).click();
 		await page.waitForFunction(
-			(i) => !(/** @type {HTMLButtonElement} */ (document.querySelectorAll('.save')[i]).disabled),
+			(/** @type {number} */ i) => !(/** @type {HTMLButtonElement} */ (document.querySelectorAll('.save')[i]).disabled),
 			n,
 			{ timeout: 120000 },
 		);
@@ -1006,7 +1047,7 @@ test('Save into a chosen file writes the report as the program makes it, and say
 	await page.locator('.save').nth(1).click();
 	await page.waitForFunction(() => /not saved/.test(document.querySelectorAll('.status')[1].textContent || ''));
 	assert.match(
-		await page.locator('.status').nth(1).textContent(),
+		(await page.locator('.status').nth(1).textContent()) ?? '',
 		/ The report was not saved: this browser could not hold all [\d,]+ bytes of it \(NotReadableError\)\. The tolvaner program makes the same report from the log\.$/,
 	);
 	assert.deepEqual(downloads, ['run3.prn']);
@@ -1039,9 +1080,10 @@ async function open_big_and_sample() {
 	await count_workers(page);
 	await page.evaluate(break_next_worker_in_page);
 	/** @type {string[]} */
+	/** @type {string[]} */
 	const downloads = [];
 	page.on('download', (download) => downloads.push(download.suggestedFilename()));
-	await choose(page, [process.env.TOLVANER_BIG_LOG, path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
+	await choose(page, [big_log, path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
 	const [big_status] = await page.locator('.status').allTextContents();
 	return { page, downloads, big_status };
 }
@@ -1095,11 +1137,13 @@ test('Remove while the page reads back a report to download it downloads nothing
 		};
 	});
 	for (const at of [1, 0]) {
-		await page.evaluate((n) => {
+		await page.evaluate((/** @type {number} */ n) => {
 			window.remove_at = n;
 		}, at);
 		await page.locator('.save').nth(at).click();
-		await page.waitForFunction((n) => document.querySelectorAll('section.log').length === n, at, { timeout: 120000 });
+		await page.waitForFunction((/** @type {number} */ n) => document.querySelectorAll('section.log').length === n, at, {
+			timeout: 120000,
+		});
 	}
 	await page.waitForTimeout(2000);
 	assert.deepEqual(downloads, []);
@@ -1114,7 +1158,7 @@ test('a Cancel pressed as the chosen file closes leaves a file that holds the re
 	// The moment the page closes the file, its Cancel is pressed.
 	await page.evaluate(() => {
 		window.answer = 'chosen';
-		const pick = window.showSaveFilePicker;
+		const pick = /** @type {NonNullable<Window['showSaveFilePicker']>} */ (window.showSaveFilePicker);
 		window.showSaveFilePicker = async (options) => {
 			const handle = await pick(options);
 			return {
@@ -1134,7 +1178,7 @@ test('a Cancel pressed as the chosen file closes leaves a file that holds the re
 			};
 		};
 	});
-	const big = process.env.TOLVANER_BIG_LOG;
+	const big = big_log;
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	for (const log of [big, sample]) {
 		await choose(page, [log]);
@@ -1218,7 +1262,7 @@ test("in a narrow window a report's lines do not wrap", async () => {
 	await page.setViewportSize({ width: 420, height: 700 });
 	await choose(page, [path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
 	const boxes = await page.evaluate(() => {
-		const pre = document.querySelector('pre.report');
+		const pre = /** @type {HTMLElement} */ (document.querySelector('pre.report'));
 		const range = document.createRange();
 		range.selectNodeContents(pre);
 		const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));

@@ -1,0 +1,3 @@
+// selenium-webdriver comes without types of its own: the tests take it
+// as it is.
+declare module 'selenium-webdriver';
