@@ -10,6 +10,7 @@
 import child_process from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import webdriver from 'selenium-webdriver';
@@ -25,6 +26,7 @@ import webdriver from 'selenium-webdriver';
  * @property {(file: string) => Promise<unknown>} screenshot
  * @property {((file: string, format: import('puppeteer-core').PaperFormat) => Promise<unknown>) | null} pdf
  * @property {() => Promise<void>} close
+ * @property {string | null} downloads the folder that the engine's downloads go to, where the tests can see them
  */
 
 // A program on the PATH, or where the environment variable names it.
@@ -46,6 +48,7 @@ function program(variable, ...candidates) {
 
 /** @returns {Promise<Engine>} */
 async function open_firefox() {
+	const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvaner-downloads-'));
 	const browser = await puppeteer.launch({
 		browser: 'firefox',
 		protocol: 'webDriverBiDi',
@@ -58,6 +61,12 @@ async function open_firefox() {
 			'browser.safebrowsing.phishing.enabled': false,
 			'network.captive-portal-service.enabled': false,
 			'network.connectivity-service.enabled': false,
+			// Each download goes straight to a folder of the tests'.
+			'browser.download.dir': downloads,
+			'browser.download.folderList': 2,
+			'browser.download.useDownloadDir': true,
+			'browser.download.always_ask_before_handling_new_types': false,
+			'browser.download.start_downloads_in_tmp_dir': false,
 		},
 	});
 	const page = await browser.newPage();
@@ -76,7 +85,11 @@ async function open_firefox() {
 		evaluate: (fn, argument) => page.evaluate(/** @type {(a: any) => any} */ (fn), argument),
 		screenshot: (file) => page.screenshot({ path: file }),
 		pdf: (file, format) => page.pdf({ path: file, format }),
-		close: () => browser.close(),
+		downloads,
+		close: async () => {
+			await browser.close();
+			fs.rmSync(downloads, { recursive: true, force: true });
+		},
 	};
 }
 
@@ -132,6 +145,7 @@ async function open_webkit() {
 		evaluate: (fn, argument) => driver.executeScript(`return (${fn}).apply(null, arguments)`, argument),
 		screenshot: async (file) => fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64')),
 		pdf: null,
+		downloads: null,
 		close: async () => {
 			await driver.quit();
 			driver_process.kill();

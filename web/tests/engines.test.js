@@ -161,6 +161,49 @@ async function awkward_saves(browser, engine) {
 	assert.equal(await browser.evaluate(() => window.workers.live), 0, engine);
 }
 
+// Where the tests see the engine's downloads: Save offers the name that
+// the browser saves under.
+/**
+ * @param {Engine} browser
+ * @param {string} engine
+ */
+async function names_saved(browser, engine) {
+	const downloads = browser.downloads;
+	if (downloads === null) return;
+	await browser.open(page_url);
+	const sample = fs.readFileSync(path.join(examples, 'run3.exp'));
+	const names = ['.exp', ' leading space.exp', '<b>bold<i>.exp', 'a:b|c?d*e.exp', '\u00e9t\u00e9.exp'];
+	await browser.choose(files(Object.fromEntries(names.map((name) => [name, sample]))));
+	await browser.evaluate(async (/** @type {number} */ count) => {
+		while (document.querySelectorAll('section.log[data-state=done]').length !== count)
+			await new Promise((resolve) => setTimeout(resolve, 20));
+	}, names.length);
+	const offered = await browser.evaluate(() =>
+		[...document.querySelectorAll('section.log .save')].map((save) => (save.textContent ?? '').slice('Save '.length)),
+	);
+	/** @type {string[]} */
+	const saved = [];
+	for (let i = 0; i < names.length; i++) {
+		const before = new Set(fs.readdirSync(downloads));
+		await browser.evaluate(
+			(/** @type {number} */ n) =>
+				/** @type {HTMLElement} */ (document.querySelectorAll('section.log .save')[n]).click(),
+			i,
+		);
+		const started = Date.now();
+		for (;;) {
+			const added = fs.readdirSync(downloads).filter((name) => !before.has(name) && !name.endsWith('.part'));
+			if (added.length > 0) {
+				saved.push(...added);
+				break;
+			}
+			assert.ok(Date.now() - started < 10000, `${engine}: ${names[i]} is downloaded`);
+			await new Promise((resolve) => setTimeout(resolve, 50));
+		}
+	}
+	assert.deepEqual(saved, offered, engine);
+}
+
 // The long and wide logs of the print, and what each prints as.
 function print_logs() {
 	let log = 'H three hundred tests\r\n';
@@ -329,6 +372,7 @@ for (const engine of engines) {
 			}
 
 			await awkward_saves(browser, engine);
+			await names_saved(browser, engine);
 
 			// A long report, laid out only where it is on the screen.
 			await browser.evaluate(() => {
