@@ -20,6 +20,9 @@ export default [
 	// globals are few, and TypeScript's checker holds each module to the
 	// globals of where it runs.
 	{ files: ['page/**/*.js', 'runtime.js'], languageOptions: { globals: { ...globals.browser, ...globals.worker } } },
+	// A function of the page's or the runtime's is one that a reader holds
+	// in mind at once.
+	{ files: ['page/**/*.js', '*.js'], rules: { 'max-lines-per-function': ['error', { max: 60 }] } },
 	// The tests also hand functions to the browser to run in the page.
 	{
 		files: ['*.js', 'tests/**/*.js'],

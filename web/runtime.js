@@ -44,24 +44,24 @@ class TolvanerEnd {
 }
 
 /**
- * The module's instance, its imports answered by open, read and write;
+ * What a run knows of its instance: the module's exports, once there is
+ * one, and whether a read of the log failed.
+ * @typedef {{ exports: TolvanerExports | null, read_failed: boolean }} RunState
+ */
+
+/**
+ * The module's imports, answered by open, read and write for run;
  * wrap_read(log_read) gives the import that the module calls to read. A
  * read that throws, or whose promise fails, is a failed read.
- * @param {WebAssembly.Module} module
- * @param {string} name
+ * @param {RunState} run
  * @param {Read} read
  * @param {(bytes: Uint8Array) => void} write
  * @param {((name: string) => void) | undefined} open
  * @param {(log_read: (pointer: number, size: number) => number | Promise<number>) => unknown} wrap_read
  */
-function tolvaner_instance(module, name, read, write, open, wrap_read) {
-	const run = {
-		/** @type {TolvanerExports | null} */
-		exports: null,
-		read_failed: false,
-	};
+function tolvaner_imports(run, read, write, open, wrap_read) {
 	const memory = () => /** @type {TolvanerExports} */ (run.exports).memory;
-	const imports = {
+	return {
 		tolvaner: {
 			/** @param {number} pointer */
 			log_open(pointer) {
@@ -104,12 +104,27 @@ function tolvaner_instance(module, name, read, write, open, wrap_read) {
 			},
 		},
 	};
+}
+
+/**
+ * The module's instance, with the log's name in its memory.
+ * @param {WebAssembly.Module} module
+ * @param {string} name
+ * @param {Read} read
+ * @param {(bytes: Uint8Array) => void} write
+ * @param {((name: string) => void) | undefined} open
+ * @param {(log_read: (pointer: number, size: number) => number | Promise<number>) => unknown} wrap_read
+ */
+function tolvaner_instance(module, name, read, write, open, wrap_read) {
+	/** @type {RunState} */
+	const run = { exports: null, read_failed: false };
+	const imports = tolvaner_imports(run, read, write, open, wrap_read);
 	const instance = new WebAssembly.Instance(module, /** @type {WebAssembly.Imports} */ (imports));
 	const exports = /** @type {TolvanerExports} */ (/** @type {unknown} */ (instance.exports));
 	run.exports = exports;
 	const encoded = new TextEncoder().encode(name);
 	const room = exports.argument_room(encoded.length);
-	if (room !== 0) new Uint8Array(memory().buffer, room, encoded.length).set(encoded);
+	if (room !== 0) new Uint8Array(exports.memory.buffer, room, encoded.length).set(encoded);
 	return {
 		exports,
 		get read_failed() {

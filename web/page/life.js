@@ -515,47 +515,10 @@ function made_again(life, state, save, event) {
 			not_saved('this browser could not run the program on this log (' + event.message + ').'),
 			[{ type: 'stop_worker' }, ...abort],
 		);
-	// A worker that may not read the file, as WebKit's from the disk: for a
-	// download the page reads the file itself and hands its bytes over.
-	// Chromium's workers read a chosen file unless it has changed.
-	if (event.type === 'refused' && save.file_name === null && !save.reading)
-		return to(life, { ...state, save: { ...save, reading: true } }, [
-			{ type: 'stop_worker' },
-			{ type: 'read_whole', run: save.run },
-		]);
-	if (event.type === 'whole_read' && save.reading)
-		return to(life, { ...state, save: { ...save, reading: false } }, [
-			{ type: 'make_again', run: save.run, stream: null, expected: state.shown.expected, bytes: event.bytes },
-		]);
-	if (event.type === 'whole_failed' && save.reading)
-		return saved(
-			life,
-			state,
-			event.there
-				? not_saved(
-						'this browser would not read the whole file (' +
-							event.error +
-							'). The tolvaner program makes the same report from the log.',
-					)
-				: changed,
-			[],
-			!event.there,
-		);
+	if (save.file_name === null && (event.type === 'refused' || save.reading))
+		return read_for_download(life, state, save, event);
 	if (event.type === 'refused') return saved(life, state, changed, [{ type: 'stop_worker' }, ...abort], true);
-	if (event.type === 'result') {
-		const { status, report_bytes, lines } = event.result;
-		const expected = state.shown.expected;
-		const same = status === expected.status && report_bytes === expected.report_bytes && lines === expected.lines;
-		if (!same) return saved(life, state, changed, [{ type: 'stop_worker' }, ...abort], true);
-		if (save.file_name !== null)
-			return to(life, { ...state, save: { ...save, made: true } }, [{ type: 'stop_worker' }]);
-		const report = event.result.report;
-		if (report === null) return saved(life, state, changed, [{ type: 'stop_worker' }], true);
-		return to(life, { ...state, save: { kind: 'checking', run: save.run, report } }, [
-			{ type: 'stop_worker' },
-			{ type: 'check_report', run: save.run, report },
-		]);
-	}
+	if (event.type === 'result') return made(life, state, save, event.result);
 	if (save.file_name === null) return null;
 	// The worker closes its stream only when the report is the one shown;
 	// the file then has all of it, and closes.
@@ -566,6 +529,66 @@ function made_again(life, state, save, event) {
 	if (event.type === 'file_closed') return saved(life, state, saved_as(save.file_name), [{ type: 'stop_worker' }]);
 	if (event.type === 'file_failed')
 		return saved(life, state, not_written(save.file_name, event.error), [{ type: 'stop_worker' }]);
+	return null;
+}
+
+/**
+ * The report made again: the one shown, or not.
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {Extract<Save, { kind: 'making' }>} save
+ * @param {Result} result
+ * @returns {Step}
+ */
+function made(life, state, save, result) {
+	const abort = save.file_name === null ? [] : [/** @type {Effect} */ ({ type: 'abort_file' })];
+	const expected = state.shown.expected;
+	const same =
+		result.status === expected.status &&
+		result.report_bytes === expected.report_bytes &&
+		result.lines === expected.lines;
+	if (!same) return saved(life, state, changed, [{ type: 'stop_worker' }, ...abort], true);
+	if (save.file_name !== null) return to(life, { ...state, save: { ...save, made: true } }, [{ type: 'stop_worker' }]);
+	const report = result.report;
+	if (report === null) return saved(life, state, changed, [{ type: 'stop_worker' }], true);
+	return to(life, { ...state, save: { kind: 'checking', run: save.run, report } }, [
+		{ type: 'stop_worker' },
+		{ type: 'check_report', run: save.run, report },
+	]);
+}
+
+/**
+ * A worker that may not read the file, as WebKit's from the disk: for a
+ * download the page reads the file itself and hands its bytes over.
+ * (Chromium's workers read a chosen file unless it has changed.)
+ * @param {Life} life
+ * @param {Extract<State, { kind: 'done' }>} state
+ * @param {Extract<Save, { kind: 'making' }>} save
+ * @param {Event} event
+ * @returns {Step | null}
+ */
+function read_for_download(life, state, save, event) {
+	if (event.type === 'refused' && !save.reading)
+		return to(life, { ...state, save: { ...save, reading: true } }, [
+			{ type: 'stop_worker' },
+			{ type: 'read_whole', run: save.run },
+		]);
+	if (event.type === 'whole_read' && save.reading)
+		return to(life, { ...state, save: { ...save, reading: false } }, [
+			{ type: 'make_again', run: save.run, stream: null, expected: state.shown.expected, bytes: event.bytes },
+		]);
+	if (event.type === 'whole_failed' && save.reading) {
+		const outcome = event.there
+			? not_saved(
+					'this browser would not read the whole file (' +
+						event.error +
+						'). The tolvaner program makes the same report from the log.',
+				)
+			: changed;
+		return saved(life, state, outcome, [], !event.there);
+	}
+	if (event.type === 'refused') return saved(life, state, changed, [{ type: 'stop_worker' }], true);
+	if (event.type === 'result') return made(life, state, save, event.result);
 	return null;
 }
 
@@ -640,20 +663,28 @@ export function look(life) {
 		warning: shown.warning,
 		focus: shown.save ? 'save' : 'remove',
 	};
-	const save = state.save;
-	if (save === null || save.kind === 'choosing' || save.kind === 'checking') return finished;
-	if (save.kind === 'closing')
-		return { ...finished, status: 'Saving the report\u2026', save_disabled: true, focus: 'remove' };
-	if (save.kind === 'stopping')
-		return { ...finished, status: 'Stopping the Save\u2026', save_disabled: true, focus: 'remove' };
-	if (save.kind === 'writing')
-		return { ...finished, status: 'Saving the report\u2026', cancel: true, save_disabled: true, focus: 'cancel' };
+	return state.save === null ? finished : saving_look(finished, state.save);
+}
+
+/**
+ * What a section shows while a Save is under way: Cancel, where a Cancel
+ * still stops it, and the focus there from Save, which is not usable
+ * until the Save ends.
+ * @param {Look} finished
+ * @param {Save} save
+ * @returns {Look}
+ */
+function saving_look(finished, save) {
+	if (save.kind === 'choosing' || save.kind === 'checking') return finished;
+	const busy = { ...finished, save_disabled: true };
+	if (save.kind === 'closing') return { ...busy, status: 'Saving the report\u2026', focus: 'remove' };
+	if (save.kind === 'stopping') return { ...busy, status: 'Stopping the Save\u2026', focus: 'remove' };
+	if (save.kind === 'writing') return { ...busy, status: 'Saving the report\u2026', cancel: true, focus: 'cancel' };
 	return {
-		...finished,
+		...busy,
 		status: 'Making the report again to save it\u2026',
 		progress: save.position,
 		cancel: true,
-		save_disabled: true,
 		focus: 'cancel',
 	};
 }

@@ -36,64 +36,95 @@ const tail_size = 512;
  */
 
 /**
- * Gathers a report that comes a block at a time: write(bytes) takes each
- * block, which holds only until it returns, and finish() gives what was
- * gathered. The bytes are kept while there are at most keep_limit of
- * them; the text of the first shown_lines lines is kept for the screen.
- * @param {number} shown_lines
+ * Keeps a report's bytes while there are at most keep_limit of them, in
+ * blobs of gather_size bytes: write(bytes) takes each block, which holds
+ * only until it returns; finish() gives them as one blob, or null.
  * @param {number} keep_limit
  */
-export function gather_report(shown_lines, keep_limit) {
+function bytes_kept(keep_limit) {
 	/** @type {Blob[]} */
 	let blobs = [];
 	const gathered = new Uint8Array(gather_size);
 	let used = 0;
 	let report_bytes = 0;
 	let keeping = true;
+	return {
+		/** @param {Uint8Array} bytes */
+		write(bytes) {
+			report_bytes += bytes.length;
+			if (keeping && report_bytes > keep_limit) {
+				keeping = false;
+				blobs = [];
+				used = 0;
+			}
+			for (let from = 0; keeping && from < bytes.length;) {
+				const part = Math.min(bytes.length - from, gathered.length - used);
+				gathered.set(bytes.subarray(from, from + part), used);
+				used += part;
+				from += part;
+				if (used === gathered.length) {
+					blobs.push(new Blob([gathered]));
+					used = 0;
+				}
+			}
+		},
+		get report_bytes() {
+			return report_bytes;
+		},
+		finish() {
+			if (!keeping) return null;
+			blobs.push(new Blob([gathered.subarray(0, used)]));
+			return new Blob(blobs, { type: 'application/octet-stream' });
+		},
+	};
+}
+
+/**
+ * Keeps a report's last bytes, which hold its last line: write(bytes)
+ * takes each block; last_line() gives the last whole line as it prints.
+ */
+function tail_kept() {
 	let tail = new Uint8Array(0);
+	return {
+		/** @param {Uint8Array} bytes */
+		write(bytes) {
+			const last = bytes.subarray(bytes.length - Math.min(bytes.length, tail_size));
+			const joined = new Uint8Array(tail.length + last.length);
+			joined.set(tail);
+			joined.set(last, tail.length);
+			tail = joined.slice(Math.max(0, joined.length - tail_size));
+		},
+		last_line() {
+			let line = '';
+			const end = tail.length - 2;
+			if (end >= 0 && tail[end] === 13 && tail[end + 1] === 10) {
+				let start = end;
+				while (start >= 2 && !(tail[start - 2] === 13 && tail[start - 1] === 10)) start--;
+				for (const b of tail.subarray(start, end)) if (printed[b] !== 0) line += String.fromCharCode(printed[b]);
+			}
+			return line;
+		},
+	};
+}
+
+/**
+ * Keeps the text of a report's first shown_lines lines as they print, a
+ * code unit for each byte at most, made a string once at the end, and
+ * counts its lines, each ended by CR LF: past the lines shown, only the
+ * lines are counted.
+ * @param {number} shown_lines
+ */
+function text_kept(shown_lines) {
 	let shown = new Uint16Array(1 << 16);
 	let shown_used = 0;
 	let lines = 0;
 	let after_cr = false;
-
-	/** @param {Uint8Array} bytes */
-	const keep = (bytes) => {
-		if (keeping && report_bytes > keep_limit) {
-			keeping = false;
-			blobs = [];
-			used = 0;
-		}
-		for (let from = 0; keeping && from < bytes.length;) {
-			const part = Math.min(bytes.length - from, gathered.length - used);
-			gathered.set(bytes.subarray(from, from + part), used);
-			used += part;
-			from += part;
-			if (used === gathered.length) {
-				blobs.push(new Blob([gathered]));
-				used = 0;
-			}
-		}
-	};
-
-	/** @param {Uint8Array} bytes */
-	const keep_tail = (bytes) => {
-		const last = bytes.subarray(bytes.length - Math.min(bytes.length, tail_size));
-		const joined = new Uint8Array(tail.length + last.length);
-		joined.set(tail);
-		joined.set(last, tail.length);
-		tail = joined.slice(Math.max(0, joined.length - tail_size));
-	};
-
-	// Past what the page shows, only the lines are counted.
 	/** @param {Uint8Array} bytes */
 	const count_lines = (bytes) => {
 		for (let i = bytes.indexOf(10); i !== -1; i = bytes.indexOf(10, i + 1))
 			if (i > 0 ? bytes[i - 1] === 13 : after_cr) lines++;
 		after_cr = bytes.length > 0 && bytes[bytes.length - 1] === 13;
 	};
-
-	// The shown text, a code unit for each byte at most, made a string
-	// once at the end.
 	/** @param {Uint8Array} bytes */
 	const show = (bytes) => {
 		if (shown.length - shown_used < bytes.length) {
@@ -111,38 +142,45 @@ export function gather_report(shown_lines, keep_limit) {
 			after_cr = b === 13;
 		}
 	};
-
-	// The last whole line, as it prints.
-	const last_line = () => {
-		let line = '';
-		const end = tail.length - 2;
-		if (end >= 0 && tail[end] === 13 && tail[end + 1] === 10) {
-			let start = end;
-			while (start >= 2 && !(tail[start - 2] === 13 && tail[start - 1] === 10)) start--;
-			for (const b of tail.subarray(start, end)) if (printed[b] !== 0) line += String.fromCharCode(printed[b]);
-		}
-		return line;
-	};
-
 	return {
 		/** @param {Uint8Array} bytes */
 		write(bytes) {
-			report_bytes += bytes.length;
-			keep(bytes);
-			keep_tail(bytes);
 			if (lines >= shown_lines) count_lines(bytes);
 			else show(bytes);
 		},
-		/** @returns {GatheredReport} */
-		finish() {
-			if (keeping) blobs.push(new Blob([gathered.subarray(0, used)]));
-			return {
-				report: keeping ? new Blob(blobs, { type: 'application/octet-stream' }) : null,
-				report_bytes,
-				text: new TextDecoder('utf-16le').decode(shown.subarray(0, shown_used)),
-				lines,
-				last_line: last_line(),
-			};
+		get lines() {
+			return lines;
 		},
+		text: () => new TextDecoder('utf-16le').decode(shown.subarray(0, shown_used)),
+	};
+}
+
+/**
+ * Gathers a report that comes a block at a time: write(bytes) takes each
+ * block, which holds only until it returns, and finish() gives what was
+ * gathered. The bytes are kept while there are at most keep_limit of
+ * them; the text of the first shown_lines lines is kept for the screen.
+ * @param {number} shown_lines
+ * @param {number} keep_limit
+ */
+export function gather_report(shown_lines, keep_limit) {
+	const bytes = bytes_kept(keep_limit);
+	const tail = tail_kept();
+	const text = text_kept(shown_lines);
+	return {
+		/** @param {Uint8Array} block */
+		write(block) {
+			bytes.write(block);
+			tail.write(block);
+			text.write(block);
+		},
+		/** @returns {GatheredReport} */
+		finish: () => ({
+			report: bytes.finish(),
+			report_bytes: bytes.report_bytes,
+			text: text.text(),
+			lines: text.lines,
+			last_line: tail.last_line(),
+		}),
 	};
 }
