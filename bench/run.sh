@@ -104,7 +104,7 @@ echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max o
 # in Chromium), against this build on the same log, both into tmpfs; then
 # the page itself in Debian's chromium on that log, for its memory.
 if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v clang++ >/dev/null &&
-	command -v llvm-ar >/dev/null; then
+	command -v llvm-ar >/dev/null && command -v esbuild >/dev/null; then
 	# Made afresh: a toolchain's flags are read only when a build is first
 	# configured.
 	rm -rf "$build/web"
@@ -145,7 +145,7 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	done
 	rm -f "$shm/out.prn"
 else
-	echo "the page's module: skipped (needs node, clang++, wasm-ld and llvm-ar)"
+	echo "the page's module: skipped (needs node, clang++, wasm-ld, llvm-ar and esbuild)"
 fi
 
 # Instructions do not drift with the machine's load, unlike seconds.

@@ -20,6 +20,7 @@ import { may_be_a_log, result_view, error_name } from './messages.js';
  * runs it, and what stops the pipe into a chosen file.
  * @typedef {object} Held
  * @property {File} file
+ * @property {number} size the file's size when it was chosen
  * @property {Worker | null} worker
  * @property {{ abort(): void } | null} file_stop
  */
@@ -61,7 +62,7 @@ export function start_worker(held, run, feed, { limit = keep_limit, bytes, save_
 	/** @type {Transferable[]} */
 	const transfer = [];
 	/** @type {RunRequest} */
-	const request = { module_bytes, file: held.file, shown_lines, keep_limit: limit };
+	const request = { module_bytes, file: held.file, size: held.size, shown_lines, keep_limit: limit };
 	if (save_to !== undefined) {
 		request.save_to = save_to;
 		request.expected = expected;

@@ -111,6 +111,17 @@ function saved_as_utf_16(bytes) {
  */
 export function no_report_message(result, first_bytes = new Uint8Array(0), unreadable = false) {
 	if (result.status === 1) return 'No report: no log was named.';
+	const changed =
+		'the file has changed since it was chosen: it ended before the ' + count(result.size) + ' bytes it had then.';
+	if (result.read_failed && result.shorter && result.text === '')
+		return 'No report: ' + changed + ' Choose the log again for its report.';
+	if (result.read_failed && result.shorter)
+		return (
+			'The report ends where ' +
+			changed +
+			' These are the rows read before that; the totals line is left out, since its totals would be wrong. ' +
+			'Choose the log again for its report.'
+		);
 	if (result.read_failed && result.text === '') return 'No report: the file could not be read.';
 	if (result.read_failed)
 		return (

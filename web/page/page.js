@@ -94,7 +94,7 @@ function add_log(file) {
 	/** @type {Report} */
 	const report = {
 		life: new_life(file.size, name),
-		held: { file, worker: null, file_stop: null },
+		held: { file, size: file.size, worker: null, file_stop: null },
 		section: make_section(file, name, unique_label('Report of ' + shown_name(file.name)), (event) =>
 			feed(report, event),
 		),

@@ -11,6 +11,7 @@
  * @typedef {object} RunRequest
  * @property {Uint8Array<ArrayBuffer>} module_bytes
  * @property {File} file
+ * @property {number} size the file's size when it was chosen, which WebKit's File gives anew each time
  * @property {Uint8Array} [bytes]
  * @property {number} shown_lines
  * @property {number} keep_limit
@@ -31,6 +32,7 @@
  * @typedef {object} Result
  * @property {number} status the program's exit status
  * @property {boolean} read_failed whether a read of the log failed
+ * @property {boolean} [shorter] whether the file ended before the size it had when it was chosen: it has changed since
  * @property {number} size the log's size, in bytes
  * @property {number} bytes_taken how many of them the program took before it stopped
  * @property {Blob | null} report the report's bytes, or null for one too large to keep

@@ -14,8 +14,10 @@ const stream_buffer_size = 1 << 20;
  * @property {number} size the log's size, in bytes
  * @property {number} position how many bytes the program has been given
  * @property {boolean} refused whether the read failed before any byte: the page may still read the file
+ * @property {boolean} shorter whether the file ended before the size it had when it was chosen: it has changed since
  * @property {(count: number) => number} taken counts count bytes given, and gives count
  * @property {(error: unknown) => never} failed marks the read as failed, and throws error again
+ * @property {() => never} ended_early marks the file as shorter than it was, and the read as failed
  */
 
 /**
@@ -33,6 +35,7 @@ export function reading(size, progress, every = 50) {
 		size,
 		position: 0,
 		refused: false,
+		shorter: false,
 		taken(count) {
 			state.position += count;
 			const now = Date.now();
@@ -46,18 +49,24 @@ export function reading(size, progress, every = 50) {
 			state.refused = state.position === 0;
 			throw error;
 		},
+		ended_early() {
+			state.shorter = true;
+			return state.failed(new Error('the file ended before its size'));
+		},
 	};
 	return state;
 }
 
 /**
- * Reads from bytes in memory.
+ * Reads from bytes in memory, which the page read of the file; fewer than
+ * the file had when it was chosen are a file that has changed since.
  * @param {Reading} state
  * @param {Uint8Array} bytes
  */
 export function read_from_bytes(state, bytes) {
 	/** @param {Uint8Array} into */
 	return (into) => {
+		if (state.position >= bytes.length && state.position < state.size) state.ended_early();
 		const count = Math.min(into.length, bytes.length - state.position);
 		into.set(bytes.subarray(state.position, state.position + count));
 		return state.taken(count);
@@ -85,6 +94,7 @@ export function read_from_slices(state, file, read_slice) {
 				state.failed(error);
 			}
 			slice_start = state.position;
+			if (slice.length === 0) state.ended_early();
 		}
 		const from = state.position - slice_start;
 		const count = Math.min(into.length, slice.length - from);
@@ -113,17 +123,18 @@ export function read_from_stream(state, file) {
 			if (stream_end <= state.position) return 0;
 			stream = file.slice(state.position, stream_end).stream().getReader({ mode: 'byob' });
 		}
-		/** @type {Uint8Array} */
-		let part = new Uint8Array(0);
+		/** @type {Uint8Array | undefined} */
+		let part;
 		try {
 			const got = await /** @type {ReadableStreamBYOBReader} */ (stream).read(
 				new Uint8Array(buffer, 0, Math.min(into.length, buffer.byteLength)),
 			);
-			if (got.done || got.value === undefined) throw new Error('the file ended before its size');
 			part = got.value;
+			if (got.done) part = undefined;
 		} catch (error) {
 			state.failed(error);
 		}
+		if (part === undefined) return state.ended_early();
 		// The stream hands back the buffer it read into, for the next read.
 		buffer = /** @type {ArrayBuffer} */ (part.buffer);
 		into.set(part);

@@ -15,9 +15,9 @@ const post = (message) => postMessage(message);
 
 /** @param {RunRequest} job */
 async function run_log(job) {
-	const { module_bytes, file, bytes, shown_lines, keep_limit, save_to, expected } = job;
+	const { module_bytes, file, size, bytes, shown_lines, keep_limit, save_to, expected } = job;
 	const module = new WebAssembly.Module(module_bytes);
-	const state = reading(bytes ? bytes.length : file.size, (position) => post({ done: false, progress: position }));
+	const state = reading(size, (position) => post({ done: false, progress: position }));
 	const gathered = gather_report(shown_lines, keep_limit);
 	const saving = save_to ? save_stream(save_to) : null;
 	/** @param {Uint8Array} block */
@@ -63,7 +63,9 @@ async function run_log(job) {
 		done: true,
 		status: run.status,
 		read_failed: run.read_failed,
-		refused: state.refused,
+		// A worker given the bytes reads no file, so it is never refused.
+		refused: bytes === undefined && state.refused,
+		shorter: state.shorter,
 		size: state.size,
 		bytes_taken: run.bytes_taken,
 		...report,

@@ -271,13 +271,29 @@ test('a read that fails at the first byte is refused, and one that fails later i
 			assert.equal(state.refused, refused, where);
 		}
 	}
-	// A stream that ends before the file's size is a failed read.
-	const five = fake_file(bytes.subarray(0, 5));
-	const short = /** @type {Blob} */ (/** @type {unknown} */ ({ size: 10, slice: five.slice.bind(five) }));
-	const state = reading(10, () => {});
-	const got = await read_all(read_from_stream(state, short), () => 8);
-	assert.equal(got.bytes.length, 5);
-	assert.match(String(got.error), /ended before its size/);
+	// A file that ends before the size it had when it was chosen has
+	// changed since: a failed read, whichever way it is read, and said so.
+	const five = bytes.subarray(0, 5);
+	const five_file = fake_file(five);
+	const short = /** @type {Blob} */ (/** @type {unknown} */ ({ size: 10, slice: five_file.slice.bind(five_file) }));
+	/** @type {[string, (state: import('../page/reading.js').Reading) => (into: Uint8Array) => number | Promise<number>][]} */
+	const shorter = [
+		['stream', (state) => read_from_stream(state, short)],
+		['slices', (state) => read_from_slices(state, short, read_slice(five, Infinity))],
+		['bytes', (state) => read_from_bytes(state, five)],
+	];
+	for (const [name, make] of shorter) {
+		const state = reading(10, () => {});
+		const got = await read_all(make(state), () => 8);
+		assert.equal(got.bytes.length, 5, name);
+		assert.match(String(got.error), /ended before its size/, name);
+		assert.equal(state.shorter, true, name);
+		assert.equal(state.refused, false, name);
+	}
+	// One that ends at its size has not.
+	const whole = reading(5, () => {});
+	assert.equal((await read_all(read_from_bytes(whole, five), () => 8)).error, undefined);
+	assert.equal(whole.shorter, false);
 });
 
 test('a name shows every character that would not show as itself', () => {
@@ -444,6 +460,19 @@ test('what the page says where there is no whole report', async () => {
 			{ status: 255, read_failed: true },
 			'The file could not be read to its end. These are the rows read before that; the totals line is left out, ' +
 				'since its totals would be wrong.',
+			true,
+		],
+		[
+			{ status: 255, read_failed: true, shorter: true, size: 1234, text: '', report_bytes: 0 },
+			'No report: the file has changed since it was chosen: it ended before the 1,234 bytes it had then. ' +
+				'Choose the log again for its report.',
+			false,
+		],
+		[
+			{ status: 255, read_failed: true, shorter: true, size: 1234 },
+			'The report ends where the file has changed since it was chosen: it ended before the 1,234 bytes it had ' +
+				'then. These are the rows read before that; the totals line is left out, since its totals would be ' +
+				'wrong. Choose the log again for its report.',
 			true,
 		],
 		[
