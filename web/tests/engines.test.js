@@ -161,6 +161,34 @@ async function awkward_saves(browser, engine) {
 	assert.equal(await browser.evaluate(() => window.workers.live), 0, engine);
 }
 
+// A log that became shorter on disk after it was chosen, before its turn:
+// Firefox reads the file as it is now, and the page can tell from its
+// end that it has changed. (Chromium and WebKit read no changed file.)
+/**
+ * @param {Engine} browser
+ * @param {string} engine
+ */
+async function shorter_log(browser, engine) {
+	if (engine !== 'firefox') return;
+	await browser.open(page_url);
+	const [changing] = files({ 'changing.exp': fs.readFileSync(path.join(examples, 'run3.exp')) });
+	const sample_size = fs.statSync(changing).size;
+	await browser.choose([setting('TOLVANER_BIG_LOG'), changing]);
+	fs.truncateSync(changing, sample_size - 16);
+	await browser.evaluate(async () => {
+		while (document.querySelectorAll('section.log[data-state=done]').length !== 2)
+			await new Promise((resolve) => setTimeout(resolve, 20));
+	});
+	const status = await browser.evaluate(() => document.querySelectorAll('section.log .status')[1].textContent);
+	assert.equal(
+		status,
+		'The report ends where the file has changed since it was chosen: it ended before the ' +
+			sample_size +
+			' bytes it had then. These are the rows read before that; the totals line is left out, since its ' +
+			'totals would be wrong. Choose the log again for its report.',
+	);
+}
+
 // Where the tests see the engine's downloads: Save offers the name that
 // the browser saves under.
 /**
@@ -373,6 +401,7 @@ for (const engine of engines) {
 
 			await awkward_saves(browser, engine);
 			await names_saved(browser, engine);
+			await shorter_log(browser, engine);
 
 			// A long report, laid out only where it is on the screen.
 			await browser.evaluate(() => {
