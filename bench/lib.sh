@@ -40,3 +40,51 @@ measure_pair() {
 	printf '%-36s %7s %7s %7s %2s | %7s %7s %7s %2s | %5sx %5sx %5sx\n' "$label" \
 		"$a_min" "$a_med" "$a_max" "$unit" "$b_min" "$b_med" "$b_max" "$unit" "$r_min" "$r_med" "$r_max"
 }
+
+# page_pairs ENGINE LAUNCH: this web build's page and OTHER_WEB's, each
+# run by page-bench.js in ENGINE (through LAUNCH, where it wants a
+# display), alternating, page_runs times: a 50 and a 200 MB log, 20 logs
+# of 50 MB at once, and the longest wait while a long report is shown.
+# Prints a row for each figure: min, median and max of this page's, of
+# the other's, and of the ratio of the two in each pair. The caller sets
+# build, data, other_web and page_runs.
+page_pairs() {
+	local engine=$1 launch=$2 label logs measure i page line
+	local -A figures
+	printf '%-36s %-26s | %-26s | %s\n' "the page in $engine" "this page" "OTHER_WEB's" "ratio"
+	for label in "50 MB log" "200 MB log" "20 logs of 50 MB" "25,000 tests shown"; do
+		case $label in
+		"50 MB log") measure=run logs=("$data/log50.exp") ;;
+		"200 MB log") measure=run logs=("$data/log200.exp") ;;
+		"20 logs of 50 MB") measure=run logs=("$data"/twenty/*.exp) ;;
+		*) measure=answer logs=("$data/tests25000.exp") ;;
+		esac
+		for page in this other; do : >"$data/$page.seconds.times" >"$data/$page.peak.times"; done
+		for ((i = 0; i < page_runs; i++)); do
+			for page in this other; do
+				local html=$build/web/tolvaner.html
+				[ "$page" = this ] || html=$other_web/build-web/tolvaner.html
+				line=$($launch node web/tests/page-bench.js "$html" "$engine" "$measure" "${logs[@]}")
+				if [ "$measure" = run ]; then
+					sed -E 's/.*: ([0-9.]+) s;.*/\1/' <<<"$line" >>"$data/$page.seconds.times"
+					sed -E 's/.*peak \+(-?[0-9]+) MiB.*/\1/' <<<"$line" >>"$data/$page.peak.times"
+				else
+					sed -E 's/.* ([0-9]+) ms$/\1/' <<<"$line" >>"$data/$page.seconds.times"
+				fi
+			done
+		done
+		figures=([seconds]="$([ "$measure" = run ] && echo s || echo ms)")
+		[ "$measure" = run ] && figures[peak]=MiB
+		for figure in "${!figures[@]}"; do
+			paste "$data/this.$figure.times" "$data/other.$figure.times" |
+				awk '{ printf "%.2f\n", ($2 == 0 ? 0 : $1 / $2) }' >"$data/ratio.$figure.times"
+			read -r a_min a_med a_max < <(spread <"$data/this.$figure.times")
+			read -r b_min b_med b_max < <(spread <"$data/other.$figure.times")
+			read -r r_min r_med r_max < <(spread <"$data/ratio.$figure.times")
+			printf '%-36s %7s %7s %7s %3s | %7s %7s %7s %3s | %5sx %5sx %5sx\n' \
+				"$label, $([ "$figure" = peak ] && echo 'peak memory' || echo time)" \
+				"$a_min" "$a_med" "$a_max" "${figures[$figure]}" "$b_min" "$b_med" "$b_max" "${figures[$figure]}" \
+				"$r_min" "$r_med" "$r_max"
+		done
+	done
+}

@@ -11,8 +11,14 @@
 # bash bench/run.sh OTHER: also times this build against OTHER, another
 # build of tolvaner (an earlier commit's, say), the two alternating on the
 # 200 MB log, each pair a ratio of this build's time over the other's.
+#
+# OTHER_WEB=TREE: also holds this web page and its module to another
+# checkout's, TREE, whose web build is TREE/build-web: the module under
+# node and the page in each engine, the two alternating, PAGE_RUNS times
+# each (default 3), each pair a ratio of this one's figure over the other's.
 set -euo pipefail
 other=${1:+$(realpath "$1")}
+other_web=${OTHER_WEB:+$(realpath "$OTHER_WEB")}
 cd "$(dirname "$0")/.."
 
 # GNU time measures the peak memory, valgrind counts the instructions.
@@ -25,6 +31,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 runs=${RUNS:-5}
+page_runs=${PAGE_RUNS:-3}
 startup_runs=${STARTUP_RUNS:-300}
 build=build-bench
 data=$build/bench-data
@@ -115,6 +122,13 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	cmp -s "$shm/out.prn" "$shm/report200.prn" || echo "the module's report differs from tolvaner's"
 	printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "tolvaner" "ratio"
 	measure_pair "200 MB log, report into tmpfs" module_to_tmpfs report_to_tmpfs 1000000000 s
+	if [ -n "$other_web" ]; then
+		other_module_to_tmpfs() {
+			node "$other_web/web/run-in-node.js" "$other_web/build-web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"
+		}
+		printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "OTHER_WEB's" "ratio"
+		measure_pair "200 MB log, report into tmpfs" module_to_tmpfs other_module_to_tmpfs 1000000000 s
+	fi
 	rm -f "$shm/out.prn"
 	# The page from disk in each engine: its time on a 50 and a 200 MB log
 	# beside the program's, and the browser's memory over idle; then 20 logs
@@ -136,6 +150,10 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 			continue
 		fi
 		page_bench() { $launch node web/tests/page-bench.js "$build/web/tolvaner.html" "$engine" "$@"; }
+		if [ -n "$other_web" ]; then
+			page_pairs "$engine" "$launch"
+			continue
+		fi
 		for size in 50 200; do
 			native=$( { /usr/bin/time -f %e "$build/tolvaner" "$data/log$size" >"$shm/out.prn"; } 2>&1)
 			echo "$(page_bench run "$data/log$size.exp") (the program: $native s)"

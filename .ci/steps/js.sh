@@ -1,4 +1,4 @@
-# the page's JavaScript: ESLint, Prettier and TypeScript's checker, and its logic under node, without a browser
+# the page's JavaScript: ESLint, Prettier, TypeScript's checker and the modules' imports, and its logic and each report's life under node, without a browser
 npm_packages
 cd web
 npx eslint --max-warnings 0 .
@@ -6,7 +6,7 @@ npx prettier --check '**/*.js'
 for config in worker page node; do
 	npx tsc -p "tsconfig.$config.json"
 done
-say "ESLint, Prettier and tsc --checkJs (worker, page, node) find nothing in $(git ls-files '*.js' | wc -l) scripts"
+say "ESLint, Prettier and strict tsc --checkJs (worker, page, node) find nothing in $(git ls-files '*.js' | wc -l) scripts"
 # The page's modules are tied by their imports alone, with no circle.
 say "the modules in the order each may be read after those it imports: $(node tests/check-imports.js)"
 node --test --test-reporter=spec tests/logic.test.js tests/life.test.js | tee "$ci/js.out"
