@@ -16,17 +16,12 @@ export default [
 			'prefer-const': 'error',
 		},
 	},
-	// The page's modules and the worker's run in the browser; the worker's
-	// globals are few, and TypeScript's checker holds each module to the
-	// globals of where it runs.
-	{ files: ['page/**/*.js', 'runtime.js'], languageOptions: { globals: { ...globals.browser, ...globals.worker } } },
+	// The page's modules and the worker's run in the browser, the module's
+	// runtime there and under node, and the tests hand functions to the
+	// browser to run in the page: the globals of all three, and
+	// TypeScript's checker holds each module to those of where it runs.
+	{ languageOptions: { globals: { ...globals.browser, ...globals.worker, ...globals.node } } },
 	// A function of the page's or the runtime's is one that a reader holds
 	// in mind at once.
 	{ files: ['page/**/*.js', '*.js'], rules: { 'max-lines-per-function': ['error', { max: 60 }] } },
-	// The tests also hand functions to the browser to run in the page.
-	{
-		files: ['*.js', 'tests/**/*.js'],
-		ignores: ['runtime.js'],
-		languageOptions: { globals: { ...globals.node, ...globals.browser } },
-	},
 ];

@@ -5,7 +5,7 @@
 // what the user, the workers, the browser's reads and the chosen file do.
 // Every answer of the browser's carries the run it belongs to, and one
 // that is not the run a state waits for is too late and changes nothing.
-import { count, shown_name } from './messages.js';
+import { count, shown_name, report_name } from './messages.js';
 
 /**
  * @typedef {import('./protocol.js').Result} Result
@@ -127,12 +127,18 @@ import { count, shown_name } from './messages.js';
  */
 
 /**
- * A report whose log of size bytes waits for its turn, to be saved as name.
+ * The report of a log of size bytes, named log_name, waiting for its
+ * turn; it is saved under the name that the browser saves it as.
  * @param {number} size
- * @param {string} name
+ * @param {string} log_name
  * @returns {Life}
  */
-export const new_life = (size, name) => ({ size, name, runs: 0, state: { kind: 'waiting' } });
+export const new_life = (size, log_name) => ({
+	size,
+	name: report_name(log_name),
+	runs: 0,
+	state: { kind: 'waiting' },
+});
 
 /**
  * A Save that went wrong: what happened, and what to do.

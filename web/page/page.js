@@ -4,7 +4,7 @@
 // run one after the other, so that the page keeps answering while a long
 // log is read.
 import { by_id } from './dom.js';
-import { report_name, shown_name } from './messages.js';
+import { shown_name } from './messages.js';
 import { new_life, step, look, holds_turn } from './life.js';
 import { make_section, draw, show_text } from './section.js';
 import * as browser from './effects.js';
@@ -90,12 +90,12 @@ function carry_out(report, effect, answer) {
 
 /** @param {File} file */
 function add_log(file) {
-	const name = report_name(file.name);
+	const life = new_life(file.size, file.name);
 	/** @type {Report} */
 	const report = {
-		life: new_life(file.size, name),
+		life,
 		held: { file, size: file.size, worker: null, file_stop: null },
-		section: make_section(file, name, unique_label('Report of ' + shown_name(file.name)), (event) =>
+		section: make_section(file, life.name, unique_label('Report of ' + shown_name(file.name)), (event) =>
 			feed(report, event),
 		),
 	};

@@ -1,15 +1,14 @@
 // The page's modules are tied by their imports alone: every import names
 // a module that is there, none comes back round to the module it started
-// from, and none reaches up out of its folder but to the module's runtime
-// beside the page. node tests/check-imports.js prints the modules in the
-// order they may be read, each after those it imports.
+// from, and none reaches out of its folder but up to web/ itself, where
+// the module's runtime is, never down from there. node
+// tests/check-imports.js prints the modules in the order they may be
+// read, each after those it imports.
 import fs from 'node:fs';
 import path from 'node:path';
 
 const web = path.resolve(import.meta.dirname, '..');
 const entries = ['page/page.js', 'page/worker.js'].map((entry) => path.join(web, entry));
-// The one module above page/ that page/ may import.
-const runtime = path.join(web, 'runtime.js');
 const import_pattern = /^\s*(?:import|export)\s[^'"]*?from\s+'([^']+)'|^\s*import\s+'([^']+)'/gm;
 
 /** @type {Map<string, string[]>} */
@@ -30,7 +29,7 @@ function read_imports(file) {
 		const shown = path.relative(web, file) + ' imports ' + name;
 		if (!name.startsWith('.')) faults.push(shown + ", which is not one of the page's modules");
 		else if (!fs.existsSync(target)) faults.push(shown + ', which is not there');
-		else if (path.dirname(target) !== path.dirname(file) && target !== runtime)
+		else if (path.dirname(target) !== path.dirname(file) && path.dirname(target) !== web)
 			faults.push(shown + ', outside its folder');
 		else {
 			found.push(target);

@@ -91,7 +91,7 @@ const events = {
  * @param {...(string | ((run: number) => Event))} path
  */
 function reach(...path) {
-	let life = new_life(1000, 'run3.prn');
+	let life = new_life(1000, 'run3.exp');
 	for (const name of path) life = step(life, (typeof name === 'string' ? events[name] : name)(life.runs)).life;
 	return life;
 }
@@ -394,4 +394,32 @@ test('what the section offers in each state, and where the focus goes from a con
 	// One log holds the turn at a time: from its start to its report shown.
 	const holding = Object.keys(states).filter((name) => holds_turn(states[name].state));
 	assert.deepEqual(holding, ['running', 'reading, its first bytes', 'reading, all of it', 'finishing']);
+});
+
+test('a Save offers, and downloads under, the name that the browser saves', () => {
+	for (const [log, saved] of [
+		['run3.exp', 'run3.prn'],
+		['.exp', 'exp.prn'],
+		[' leading space.exp', 'leading space.prn'],
+		['<b>bold<i>.exp', '_b_bold_i_.prn'],
+		['...', 'report.prn'],
+	]) {
+		const shown = step(
+			step(step(new_life(10, log), { type: 'start' }).life, events.result(1)).life,
+			events.view(1),
+		).life;
+		const chooser = step(shown, { type: 'save' });
+		assert.deepEqual(
+			chooser.effects.map((e) => e.type === 'choose_file' && e.name),
+			[saved],
+			log,
+		);
+		const checking = step(chooser.life, events.no_chooser(chooser.life.runs)).life;
+		const downloads = step(checking, events.checked(checking.runs)).effects;
+		assert.deepEqual(
+			downloads.map((e) => e.type === 'download' && e.name),
+			[saved],
+			log,
+		);
+	}
 });
