@@ -50,11 +50,13 @@ int wmain(int argc, wchar_t *argv[])
 {
 	if (argc < 2)
 		return run_report(nullptr);
-	// The log's name in UTF-8, which lives as long as the program:
-	// run_report ends the program itself once it has a name.
 	char *utf8_argument = to_utf8(argv[1]);
 	// A name that cannot be converted names no log that can be opened.
 	if (utf8_argument == nullptr)
 		return 255;
-	return run_report(utf8_argument);
+	// run_report ends the program itself once it has a name, so it does
+	// not return here; the name is let go all the same, as a caller would.
+	int status = run_report(utf8_argument);
+	free(utf8_argument);
+	return status;
 }
