@@ -53,7 +53,7 @@ import { count, shown_name, report_name } from './messages.js';
  * Where a report is in its life.
  * @typedef {{ kind: 'waiting' }
  *   | { kind: 'running', run: number, position: number }
- *   | { kind: 'reading', run: number, position: number, refused: Result, whole: boolean }
+ *   | { kind: 'reading', run: number, refused: Result, whole: boolean }
  *   | { kind: 'finishing', run: number }
  *   | { kind: 'done', shown: Shown, message: string, failed: boolean, outcome: string, save: Save | null }
  *   | { kind: 'failed', message: string }
@@ -144,7 +144,7 @@ export const new_life = (size, log_name) => ({
  * A Save that went wrong: what happened, and what to do.
  * @param {string} what
  */
-export const not_saved = (what) => ' The report was not saved: ' + what;
+const not_saved = (what) => ' The report was not saved: ' + what;
 
 const changed = not_saved('the log has changed since it was made. Choose the log again for its report.');
 
@@ -253,7 +253,7 @@ function running(life, state, event) {
 	// The browser lets no worker read the file: the page reads it itself.
 	if (event.type === 'refused') {
 		const again = next_run(life);
-		return to(again, { kind: 'reading', run: again.runs, position: 0, refused: event.result, whole: false }, [
+		return to(again, { kind: 'reading', run: again.runs, refused: event.result, whole: false }, [
 			{ type: 'stop_worker' },
 			{ type: 'read_first', run: again.runs },
 		]);
@@ -277,12 +277,13 @@ function running(life, state, event) {
  * The page reads the file itself: its first bytes, which say at once that
  * a file is no log, then all of it, which it hands to a new worker.
  * @param {Life} life
- * @param {{ kind: 'reading', run: number, position: number, refused: Result, whole: boolean }} state
+ * @param {{ kind: 'reading', run: number, refused: Result, whole: boolean }} state
  * @param {Event} event
  * @returns {Step | null}
  */
 function reading(life, state, event) {
-	if (event.type === 'cancel' || event.type === 'remove') return leave_turn(life, state.position, event);
+	// The worker was refused the file's first byte: none has been read.
+	if (event.type === 'cancel' || event.type === 'remove') return leave_turn(life, 0, event);
 	if (!('run' in event) || event.run !== state.run) return null;
 	const view = (/** @type {Result} */ result) =>
 		to(life, { kind: 'finishing', run: state.run }, [{ type: 'make_view', run: state.run, result }]);
@@ -355,14 +356,11 @@ function ended(life, event) {
 function done(life, state, event) {
 	if (event.type === 'print') return state.shown.print ? { life, effects: [{ type: 'print' }] } : null;
 	if (event.type === 'remove') {
-		/** @type {Effect[]} */
-		const effects = [];
 		const save = state.save;
-		if (save?.kind === 'making') effects.push({ type: 'stop_worker' });
-		if ((save?.kind === 'making' && save.file_name !== null) || save?.kind === 'writing')
-			effects.push({ type: 'abort_file' });
-		effects.push({ type: 'remove_section' });
-		return to(life, { kind: 'removed' }, effects);
+		/** @type {Effect[]} */
+		const effects =
+			save?.kind === 'making' ? end_making(save) : save?.kind === 'writing' ? [{ type: 'abort_file' }] : [];
+		return to(life, { kind: 'removed' }, [...effects, { type: 'remove_section' }]);
 	}
 	if (state.save === null) {
 		if (event.type !== 'save' || !state.shown.save) return null;
@@ -408,17 +406,10 @@ const not_written = (file_name, error) => not_saved('writing ' + shown_name(file
  * @returns {Step | null}
  */
 function cancel_save(life, state, save) {
-	const cancelled = not_saved('Save was cancelled.');
-	if (save.kind === 'making' && save.file_name === null)
-		return saved(life, state, cancelled, [{ type: 'stop_worker' }]);
-	if (save.kind === 'making' || save.kind === 'writing') {
-		/** @type {Effect[]} */
-		const effects = save.kind === 'making' ? [{ type: 'stop_worker' }] : [];
-		effects.push({ type: 'abort_file' });
-		const file_name = /** @type {string} */ (save.file_name);
-		return to(life, { ...state, save: { kind: 'stopping', run: save.run, file_name } }, effects);
-	}
-	return null;
+	if (save.kind !== 'making' && save.kind !== 'writing') return null;
+	const effects = save.kind === 'making' ? end_making(save) : [/** @type {Effect} */ ({ type: 'abort_file' })];
+	if (save.file_name === null) return saved(life, state, not_saved('Save was cancelled.'), effects);
+	return to(life, { ...state, save: { kind: 'stopping', run: save.run, file_name: save.file_name } }, effects);
 }
 
 /**
@@ -499,6 +490,15 @@ function chooser_answer(life, state, save, event) {
 }
 
 /**
+ * What ends the run that makes a report again: its worker stops, and a
+ * chosen file it was written into is left as it was.
+ * @param {Extract<Save, { kind: 'making' }>} save
+ * @returns {Effect[]}
+ */
+const end_making = (save) =>
+	save.file_name === null ? [{ type: 'stop_worker' }] : [{ type: 'stop_worker' }, { type: 'abort_file' }];
+
+/**
  * The report made again to be saved: it must be the one shown, or the log
  * has changed since. Into a chosen file it goes as the program makes it,
  * and the worker closes the file only when it is the one shown; for a
@@ -510,7 +510,6 @@ function chooser_answer(life, state, save, event) {
  * @returns {Step | null}
  */
 function made_again(life, state, save, event) {
-	const abort = save.file_name === null ? [] : [/** @type {Effect} */ ({ type: 'abort_file' })];
 	if (event.type === 'progress') return to(life, { ...state, save: { ...save, position: event.position } });
 	// The worker has made the report and stopped; only the file is to say.
 	if (save.made && (event.type === 'result' || event.type === 'refused' || event.type === 'worker_error')) return null;
@@ -519,11 +518,11 @@ function made_again(life, state, save, event) {
 			life,
 			state,
 			not_saved('this browser could not run the program on this log (' + event.message + ').'),
-			[{ type: 'stop_worker' }, ...abort],
+			end_making(save),
 		);
 	if (save.file_name === null && (event.type === 'refused' || save.reading))
 		return read_for_download(life, state, save, event);
-	if (event.type === 'refused') return saved(life, state, changed, [{ type: 'stop_worker' }, ...abort], true);
+	if (event.type === 'refused') return saved(life, state, changed, end_making(save), true);
 	if (event.type === 'result') return made(life, state, save, event.result);
 	if (save.file_name === null) return null;
 	// The worker closes its stream only when the report is the one shown;
@@ -547,13 +546,12 @@ function made_again(life, state, save, event) {
  * @returns {Step}
  */
 function made(life, state, save, result) {
-	const abort = save.file_name === null ? [] : [/** @type {Effect} */ ({ type: 'abort_file' })];
 	const expected = state.shown.expected;
 	const same =
 		result.status === expected.status &&
 		result.report_bytes === expected.report_bytes &&
 		result.lines === expected.lines;
-	if (!same) return saved(life, state, changed, [{ type: 'stop_worker' }, ...abort], true);
+	if (!same) return saved(life, state, changed, end_making(save), true);
 	if (save.file_name !== null) return to(life, { ...state, save: { ...save, made: true } }, [{ type: 'stop_worker' }]);
 	const report = result.report;
 	if (report === null) return saved(life, state, changed, [{ type: 'stop_worker' }], true);
@@ -651,7 +649,7 @@ export function look(life) {
 			...base,
 			state: 'running',
 			status: 'Reading the log\u2026',
-			progress: state.position,
+			progress: state.kind === 'running' ? state.position : 0,
 			cancel: true,
 			focus: 'cancel',
 		};

@@ -7,7 +7,7 @@ import { shown_name } from './messages.js';
 /**
  * @typedef {import('./life.js').Event} Event
  * @typedef {import('./life.js').View} View
- * @typedef {ReturnType<typeof import('./life.js').look>} Look
+ * @typedef {import('./life.js').Look} Look
  */
 
 /**
