@@ -14,7 +14,8 @@ bash tests/dos/check-processor "$exe"
 bash tests/dos/check-full-disk "$exe" "$ci/main/tolvaner"
 bash tests/dos/check-command-tail "$exe" "$ci/main/tolvaner"
 bash tests/dos/check-large-totals "$exe" "$ci/main/tolvaner"
-say "the launcher, the processor check, a full disk, the command tails and large totals"
+bash tests/dos/check-parent "$exe" "$ci/main/tolvaner"
+say "the launcher, the processor check, a full disk, the command tails, large totals, and a parent that fails reads and leaves ESP's upper half set"
 # The floppy and the zip hold the same four files; the floppy, mounted as
 # drive A:, prints the sample's report and shows the manual.
 image=$(echo "$ci"/dos/tolvaner-*-dos.img)
