@@ -1,4 +1,10 @@
 # every bundle from one command, the same bytes from two builders and from a tree without git
+# Two builders clone the commit, so a change not committed would be built
+# here and then proved there as the commit without it.
+if [ -n "$(git status --porcelain)" ]; then
+	git status --short
+	fail "the release proves a commit: commit the changes above first"
+fi
 need web
 dist=$ci/release/dist
 rm -rf "$ci/release"
