@@ -12,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 	${PROJECT_SOURCE_DIR}/report/tolvaner.1 ${PROJECT_SOURCE_DIR}/LICENSE)
 file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
-string(REGEX REPLACE "\"tolvaner [0-9.]+\"" "\"tolvaner ${PROJECT_VERSION}\"" man_page "${man_page}")
+string(REPLACE "@version@" "${PROJECT_VERSION}" man_page "${man_page}")
 # The manual's date and the changelog's are the moment that dates the
 # bundles, which string(TIMESTAMP) takes from SOURCE_DATE_EPOCH.
 set(outer_date "$ENV{SOURCE_DATE_EPOCH}")
@@ -24,7 +24,7 @@ if(outer_date STREQUAL "")
 else()
 	set(ENV{SOURCE_DATE_EPOCH} "${outer_date}")
 endif()
-string(REGEX REPLACE "\n\\.TH TOLVANER 1 [0-9-]+ " "\n.TH TOLVANER 1 ${man_date} " man_page "${man_page}")
+string(REPLACE "@date@" "${man_date}" man_page "${man_page}")
 file(WRITE ${PROJECT_BINARY_DIR}/man/tolvaner.1 "${man_page}")
 
 # The web page's own build makes the page under its release name, which
