@@ -1,6 +1,7 @@
 // The port beneath the freestanding C library, over what the page imports
 // into the module: the log the program names, its bytes, a place for the
 // report's, and the end of the run.
+#include "digest.h"
 #include "port.h"
 
 #define TOLVANER_IMPORT(name) __attribute__((import_module("tolvaner"), import_name(#name)))
@@ -33,6 +34,7 @@ long port_read(int, void *buffer, size_t size)
 
 size_t port_write(int, const void *bytes, size_t size)
 {
+	digest_bytes(bytes, size);
 	return report_write(bytes, size) < 0 ? 0 : size;
 }
 

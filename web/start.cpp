@@ -1,9 +1,11 @@
-// The module's two exports, which the page calls in turn: argument_room
-// for the bytes of the log's name, which the page writes there in UTF-8,
-// then start, which runs the program on that name, as a command line of
-// its own name and the one argument, and ends the run with its status.
+// The module's exports, which the page calls in turn: argument_room for
+// the bytes of the log's name, which the page writes there in UTF-8, then
+// start, which runs the program on that name, as a command line of its
+// own name and the one argument, and ends the run with its status; then
+// report_digest, the digest of what the run wrote.
 #include <cstdlib>
 
+#include "digest.h"
 #include "port.h"
 
 extern "C" void __wasm_call_ctors();
@@ -16,6 +18,13 @@ extern "C" __attribute__((export_name("argument_room"))) char *argument_room(siz
 	if (argument != nullptr)
 		argument[size] = '\0';
 	return argument;
+}
+
+// The digest of the report that the run wrote, for the page to tell
+// whether a report made again is the one it shows.
+extern "C" __attribute__((export_name("report_digest"))) uint64_t report_digest()
+{
+	return digest_so_far();
 }
 
 extern "C" __attribute__((export_name("start"))) void start()

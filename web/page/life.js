@@ -6,6 +6,7 @@
 // Every answer of the browser's carries the run it belongs to, and one
 // that is not the run a state waits for is too late and changes nothing.
 import { count, shown_name, report_name } from './messages.js';
+import { same_report } from './protocol.js';
 
 /**
  * @typedef {import('./protocol.js').Result} Result
@@ -326,7 +327,12 @@ function finishing(life, state, event) {
 	/** @type {Shown} */
 	const shown = {
 		report: result.report,
-		expected: { status: result.status, report_bytes: result.report_bytes, lines: result.lines },
+		expected: {
+			status: result.status,
+			report_bytes: result.report_bytes,
+			lines: result.lines,
+			digest: result.digest,
+		},
 		print: view.print,
 		save: view.save,
 		warning: view.warning,
@@ -546,12 +552,7 @@ function made_again(life, state, save, event) {
  * @returns {Step}
  */
 function made(life, state, save, result) {
-	const expected = state.shown.expected;
-	const same =
-		result.status === expected.status &&
-		result.report_bytes === expected.report_bytes &&
-		result.lines === expected.lines;
-	if (!same) return saved(life, state, changed, end_making(save), true);
+	if (!same_report(state.shown.expected, result)) return saved(life, state, changed, end_making(save), true);
 	if (save.file_name !== null) return to(life, { ...state, save: { ...save, made: true } }, [{ type: 'stop_worker' }]);
 	const report = result.report;
 	if (report === null) return saved(life, state, changed, [{ type: 'stop_worker' }], true);

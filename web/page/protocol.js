@@ -1,6 +1,7 @@
 // What the page and a worker say to each other: the page asks for one
 // run of the program on one log, and the worker answers with its progress
-// now and then and, once, with how the run ended.
+// now and then and, once, with how the run ended; and what makes a report
+// made again the one shown.
 
 /**
  * A run that the page asks for: the module, the chosen file, and the
@@ -25,6 +26,7 @@
  * @property {number} status
  * @property {number} report_bytes
  * @property {number} lines
+ * @property {string} digest the digest of its bytes, as the module made it
  */
 
 /**
@@ -40,6 +42,7 @@
  * @property {string} text its first lines as they print
  * @property {number} lines its count of lines
  * @property {string} last_line its last line as it prints
+ * @property {string} digest the digest of its bytes
  */
 
 /**
@@ -50,4 +53,17 @@
  *   | (Result & { done: true, refused: boolean })} FromWorker
  */
 
-export {};
+/**
+ * Whether a report made again is the one shown: the one rule that the
+ * worker, which closes a chosen file only on such a report, and a
+ * report's life, which saves only such a report, both follow. Its bytes
+ * are the same where their count and their digest are; the status and
+ * the lines are the same then too, and a slip in either would show.
+ * @param {Expected} shown
+ * @param {Expected} made
+ */
+export const same_report = (shown, made) =>
+	made.status === shown.status &&
+	made.report_bytes === shown.report_bytes &&
+	made.lines === shown.lines &&
+	made.digest === shown.digest;

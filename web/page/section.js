@@ -20,6 +20,7 @@ import { shown_name } from './messages.js';
  * @property {HTMLButtonElement} save
  * @property {HTMLButtonElement} print
  * @property {HTMLButtonElement} remove
+ * @property {Look['focus']} focus the control that the last look gave the focus to
  */
 
 // A report is shown in blocks of so many lines, each laid out only while
@@ -61,6 +62,8 @@ export function make_section(file, name, label, feed) {
 		save: button('save', 'Save ' + name, () => feed({ type: 'save' })),
 		print: button('print-one', 'Print', () => feed({ type: 'print' })),
 		remove: button('remove', 'Remove', () => feed({ type: 'remove' })),
+		/** @type {Look['focus']} */
+		focus: 'cancel',
 	};
 	made.remove.setAttribute('aria-label', 'Remove the report of ' + shown);
 	actions.append(progress, made.cancel, made.save, made.print, made.remove);
@@ -71,7 +74,10 @@ export function make_section(file, name, label, feed) {
 /**
  * Draws the section as look says. A control of its that had the focus and
  * is no longer offered, or no longer usable, hands the focus on to the one
- * that look names, so that the keyboard stays with the report.
+ * that look names, so that the keyboard stays with the report; so does
+ * the control that the last look gave the focus to, while it still has
+ * it, when look gives it to another: a Save that ends gives it back to
+ * Save from the Cancel or the Remove that stood in for it.
  * @param {Section} section
  * @param {Look} look
  */
@@ -89,8 +95,10 @@ export function draw(section, look) {
 	section.element.classList.toggle('failed', look.failed);
 	section.element.classList.toggle('warning', look.warning);
 	const controls = [section.cancel, section.save, section.print, section.remove];
-	const lost = controls.find((c) => c === had_focus && (c.hidden || c.disabled));
-	if (lost !== undefined) {
+	const lost = controls.some((c) => c === had_focus && (c.hidden || c.disabled));
+	const handed_on = had_focus === section[section.focus] && look.focus !== section.focus;
+	section.focus = look.focus;
+	if (lost || handed_on) {
 		const next = section[look.focus];
 		(next.hidden || next.disabled ? section.remove : next).focus();
 	}

@@ -4,6 +4,7 @@ import { run_tolvaner, run_tolvaner_suspending } from '../runtime.js';
 import { gather_report } from './report.js';
 import { reading, read_from_bytes, read_from_slices, read_from_stream } from './reading.js';
 import { save_stream } from './save-stream.js';
+import { same_report } from './protocol.js';
 
 /**
  * @typedef {import('./protocol.js').RunRequest} RunRequest
@@ -51,15 +52,8 @@ async function run_log(job) {
 			write,
 		);
 	}
-	const report = gathered.finish();
-	if (saving)
-		await saving.finish(
-			expected !== undefined &&
-				run.status === expected.status &&
-				report.report_bytes === expected.report_bytes &&
-				report.lines === expected.lines,
-		);
-	post({
+	/** @type {FromWorker} */
+	const result = {
 		done: true,
 		status: run.status,
 		read_failed: run.read_failed,
@@ -68,8 +62,11 @@ async function run_log(job) {
 		shorter: state.shorter,
 		size: state.size,
 		bytes_taken: run.bytes_taken,
-		...report,
-	});
+		digest: run.digest,
+		...gathered.finish(),
+	};
+	if (saving) await saving.finish(expected !== undefined && same_report(expected, result));
+	post(result);
 }
 
 // What goes wrong in the run, thrown again outside its promise, reaches

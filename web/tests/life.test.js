@@ -13,7 +13,14 @@ import { new_life, step, look, holds_turn } from '../page/life.js';
  * @typedef {import('../page/protocol.js').Result} Result
  */
 
+// The bytes of the log that the page read, the report kept, the report
+// made again whole for a download, and the chosen file's stream: each
+// effect must carry the very one.
+const log_bytes = new ArrayBuffer(8);
 const report = new Blob(['report']);
+const whole_report = new Blob(['the report made again, whole']);
+const stream = new WritableStream();
+
 /** @type {Result} */
 const finished = {
 	status: 0,
@@ -25,10 +32,41 @@ const finished = {
 	text: '',
 	lines: 5,
 	last_line: '',
+	digest: '00000000000000a1',
 };
 /** @type {Result} */
-const too_large = { ...finished, report: null, report_bytes: 1 << 25, lines: 900000 };
-const stream = new WritableStream();
+const too_large = { ...finished, report: null, report_bytes: 1 << 25, lines: 900000, digest: '00000000000000b2' };
+// The report too large to keep, made again whole for a download.
+/** @type {Result} */
+const made_whole = { ...too_large, report: whole_report };
+// Another report of the same status, bytes and lines: a log of which one
+// digit was changed in place.
+/** @type {Result} */
+const another = { ...too_large, digest: '00000000000000c3' };
+/** @type {Result} */
+const refused_result = { ...finished, status: 255, read_failed: true };
+
+/**
+ * What a report made again must be to be the one of result.
+ * @param {Result} result
+ */
+const expected_of = (result) => ({
+	status: result.status,
+	report_bytes: result.report_bytes,
+	lines: result.lines,
+	digest: result.digest,
+});
+
+/** @type {import('../page/life.js').View} */
+const shown_view = {
+	text: 'x\n',
+	columns: 81,
+	print: true,
+	save: true,
+	failed: false,
+	warning: false,
+	message: 'Shown.',
+};
 /**
  * The view the page made of result, as an event of run's.
  * @param {Result} result
@@ -37,21 +75,7 @@ const stream = new WritableStream();
  */
 const view_of =
 	(result, changes = {}) =>
-	(run) => ({
-		type: 'view',
-		run,
-		result,
-		view: {
-			text: 'x\n',
-			columns: 81,
-			print: true,
-			save: true,
-			failed: false,
-			warning: false,
-			message: 'Shown.',
-			...changes,
-		},
-	});
+	(run) => ({ type: 'view', run, result, view: { ...shown_view, ...changes } });
 
 /**
  * The events of the table, each for the run that run names.
@@ -66,12 +90,13 @@ const events = {
 	progress: (run) => ({ type: 'progress', run, position: 500 }),
 	result: (run) => ({ type: 'result', run, result: finished }),
 	'result, too large to keep': (run) => ({ type: 'result', run, result: too_large }),
-	'result, another report': (run) => ({ type: 'result', run, result: { ...too_large, lines: 7 } }),
-	refused: (run) => ({ type: 'refused', run, result: { ...finished, status: 255, read_failed: true } }),
+	'result, made whole': (run) => ({ type: 'result', run, result: made_whole }),
+	'result, another report': (run) => ({ type: 'result', run, result: another }),
+	refused: (run) => ({ type: 'refused', run, result: refused_result }),
 	worker_error: (run) => ({ type: 'worker_error', run, message: 'RangeError' }),
 	'first_read, a log': (run) => ({ type: 'first_read', run, may_be_a_log: true }),
 	'first_read, no log': (run) => ({ type: 'first_read', run, may_be_a_log: false }),
-	whole_read: (run) => ({ type: 'whole_read', run, bytes: new ArrayBuffer(8) }),
+	whole_read: (run) => ({ type: 'whole_read', run, bytes: log_bytes }),
 	'whole_failed, there': (run) => ({ type: 'whole_failed', run, error: 'NotReadableError', there: true }),
 	'whole_failed, gone': (run) => ({ type: 'whole_failed', run, error: 'NotFoundError', there: false }),
 	view: view_of(finished),
@@ -102,7 +127,7 @@ const large = ['start', 'result, too large to keep', view_of(too_large)];
 /** @type {Record<string, Life>} */
 const states = {
 	waiting: reach(),
-	running: reach('start', 'progress'),
+	running: reach('start', (run) => ({ type: 'progress', run, position: 300 })),
 	'reading, its first bytes': reach('start', 'refused'),
 	'reading, all of it': reach('start', 'refused', 'first_read, a log'),
 	finishing: reach(...kept),
@@ -114,6 +139,7 @@ const states = {
 		view_of(finished, { save: false, print: false, failed: true, message: 'No report.' }),
 	),
 	choosing: reach(...kept, 'view', 'save'),
+	'choosing, too large to keep': reach(...large, 'save'),
 	writing: reach(...kept, 'view', 'save', 'chosen'),
 	'making into a file': reach(...large, 'save', 'chosen'),
 	'making into a file, made': reach(...large, 'save', 'chosen', 'result, too large to keep'),
@@ -122,206 +148,650 @@ const states = {
 	closing: reach(...kept, 'view', 'save', 'chosen', 'file_closing'),
 	stopping: reach(...large, 'save', 'chosen', 'cancel'),
 	checking: reach(...kept, 'view', 'save', 'no_chooser'),
+	'checking, made whole': reach(...large, 'save', 'no_chooser', 'result, made whole'),
 	failed: reach('start', 'worker_error'),
 	cancelled: reach('cancel'),
 	removed: reach('remove'),
 };
 
-/** @param {Life} life */
-function name_of(life) {
-	const state = life.state;
-	if (state.kind !== 'done') return state.kind;
-	const save = state.save;
-	if (save === null) return 'done';
-	if (save.kind !== 'making') return save.kind;
-	return (
-		'making ' +
-		(save.file_name === null ? 'for a download' : 'into a file') +
-		(save.made ? ', made' : '') +
-		(save.reading ? ', reading' : '')
-	);
-}
+/**
+ * @typedef {import('../page/life.js').State} State
+ * @typedef {import('../page/life.js').Effect} Effect
+ * @typedef {import('../page/life.js').Look} Look
+ * @typedef {Extract<State, { kind: 'done' }>} Done
+ */
+
+// The next life, as a row has it, from the life before.
+/** @typedef {(life: Life) => Life} Next */
+
+/**
+ * The life in state, its runs as many as new_runs adds.
+ * @param {State | ((state: State) => State)} state
+ * @param {number} [new_runs]
+ * @returns {Next}
+ */
+const to =
+	(state, new_runs = 0) =>
+	(life) => ({
+		...life,
+		runs: life.runs + new_runs,
+		state: typeof state === 'function' ? state(life.state) : state,
+	});
+/** @type {Next} */
+const unchanged = (life) => life;
+/**
+ * A report shown, its Save under way as save(run) has it, of the life's
+ * last run, or of a new one where new_runs adds one.
+ * @param {(run: number) => import('../page/life.js').Save} save
+ * @param {number} [new_runs]
+ * @returns {Next}
+ */
+const saving =
+	(save, new_runs = 0) =>
+	(life) => ({
+		...life,
+		runs: life.runs + new_runs,
+		state: { .../** @type {Done} */ (life.state), save: save(life.runs + new_runs) },
+	});
+/**
+ * A Save ended: the section says outcome after what it said, and whether
+ * it is now set apart as failed.
+ * @param {string} outcome
+ * @param {boolean} [failed]
+ * @returns {Next}
+ */
+const save_ended = (outcome, failed = false) =>
+	to((state) => ({ .../** @type {Done} */ (state), save: null, outcome, failed }));
+
+// The file chosen to save in, and how a Save made again starts.
+const file_name = 'chosen.prn';
+/**
+ * @param {number} run
+ * @param {string | null} name
+ */
+const making = (run, name) => ({
+	kind: /** @type {const} */ ('making'),
+	run,
+	file_name: name,
+	position: 0,
+	made: false,
+	reading: false,
+});
+
+const removed = to({ kind: 'removed' });
+
+// What the section shows, in every field.
+/** @type {Look} */
+const running_look = {
+	state: 'running',
+	status: 'Reading the log\u2026',
+	progress: 0,
+	cancel: true,
+	save: false,
+	save_disabled: false,
+	print: false,
+	failed: false,
+	warning: false,
+	focus: 'cancel',
+};
+/** @type {Look} */
+const finishing_look = { ...running_look, progress: 1000, cancel: false, focus: 'remove' };
+/**
+ * A report that ended without one, or a life removed.
+ * @param {string} status
+ * @returns {Look}
+ */
+const ended_look = (status) => ({
+	...running_look,
+	state: 'done',
+	status,
+	progress: null,
+	cancel: false,
+	failed: true,
+	focus: 'remove',
+});
+/**
+ * A report shown, with what its Save said after it.
+ * @param {string} outcome
+ * @param {Partial<Look>} [changes]
+ * @returns {Look}
+ */
+const shown_look = (outcome, changes = {}) => ({
+	...running_look,
+	state: 'done',
+	status: 'Shown.' + outcome,
+	progress: null,
+	cancel: false,
+	save: true,
+	print: true,
+	focus: 'save',
+	...changes,
+});
+// A Save under way, which Cancel stops, and one that Cancel no longer
+// stops; Save is not usable in either.
+/**
+ * @param {string} status
+ * @param {Partial<Look>} [changes]
+ */
+const busy_look = (status, changes = {}) =>
+	shown_look('', { status, save_disabled: true, cancel: true, focus: 'cancel', ...changes });
+const making_look = busy_look('Making the report again to save it\u2026', { progress: 0 });
+/** @param {string} status */
+const closing_look = (status) => busy_look(status, { cancel: false, focus: 'remove' });
 
 const not_saved = ' The report was not saved: ';
 const changed = not_saved + 'the log has changed since it was made. Choose the log again for its report.';
+const saved_as = ' The report was saved as chosen.prn.';
+const not_written = not_saved + 'writing chosen.prn failed (QuotaExceededError).';
+const could_not_run = not_saved + 'this browser could not run the program on this log (RangeError).';
+const cancelled_save = not_saved + 'Save was cancelled.';
+const could_not_hold =
+	not_saved +
+	'this browser could not hold all 3,221,225,472 bytes of it (NotReadableError). The tolvaner program makes the ' +
+	'same report from the log.';
+const would_not_read =
+	not_saved +
+	'this browser would not read the whole file (NotReadableError). The tolvaner program makes the same report ' +
+	'from the log.';
+const no_report_run =
+	'No report: this browser could not run the program on this log (RangeError). Another browser, or the ' +
+	'tolvaner program itself, will make its report.';
 
-// state, event: the state it leads to, the effects, in order, and, where
-// it matters, what the section then says.
-/** @type {[string, string, string, string[], string?][]} */
+/** @type {Effect} */
+const stop_worker = { type: 'stop_worker' };
+/** @type {Effect} */
+const turn_over = { type: 'turn_over' };
+/** @type {Effect} */
+const abort_file = { type: 'abort_file' };
+/** @type {Effect} */
+const remove_section = { type: 'remove_section' };
+/** @type {Effect} */
+const print_effect = { type: 'print' };
+/**
+ * @param {number} run
+ * @param {Result} result
+ * @returns {Effect}
+ */
+const make_view = (run, result) => ({ type: 'make_view', run, result });
+
+// The Save rows that every state with a Save under way has alike.
+/**
+ * @param {string} state
+ * @param {Look} shown
+ * @param {Effect[]} remove_effects
+ * @returns {Row[]}
+ */
+const print_and_remove = (state, shown, remove_effects) => [
+	[state, 'print', unchanged, [print_effect], shown],
+	[state, 'remove', removed, [...remove_effects, remove_section], ended_look('')],
+];
+
+// state, event: the next life, made of the one before; the effects, each
+// with all it carries; and all that the section then shows.
+/** @typedef {[string, string, Next, Effect[], Look]} Row */
+/** @type {Row[]} */
 const table = [
-	['waiting', 'start', 'running', ['start_worker'], 'Reading the log\u2026'],
-	['waiting', 'cancel', 'cancelled', [], 'Cancelled before it started.'],
-	['waiting', 'remove', 'removed', ['remove_section']],
+	[
+		'waiting',
+		'start',
+		to({ kind: 'running', run: 1, position: 0 }, 1),
+		[{ type: 'start_worker', run: 1 }],
+		running_look,
+	],
+	[
+		'waiting',
+		'cancel',
+		to({ kind: 'cancelled', message: 'Cancelled before it started.' }),
+		[],
+		ended_look('Cancelled before it started.'),
+	],
+	['waiting', 'remove', removed, [remove_section], ended_look('')],
 
-	['running', 'progress', 'running', []],
-	['running', 'result', 'finishing', ['stop_worker', 'make_view']],
-	['running', 'result, too large to keep', 'finishing', ['stop_worker', 'make_view']],
-	['running', 'result, another report', 'finishing', ['stop_worker', 'make_view']],
-	['running', 'refused', 'reading', ['stop_worker', 'read_first']],
+	['running', 'progress', to({ kind: 'running', run: 1, position: 500 }), [], { ...running_look, progress: 500 }],
+	['running', 'result', to({ kind: 'finishing', run: 1 }), [stop_worker, make_view(1, finished)], finishing_look],
+	[
+		'running',
+		'result, too large to keep',
+		to({ kind: 'finishing', run: 1 }),
+		[stop_worker, make_view(1, too_large)],
+		finishing_look,
+	],
+	[
+		'running',
+		'result, made whole',
+		to({ kind: 'finishing', run: 1 }),
+		[stop_worker, make_view(1, made_whole)],
+		finishing_look,
+	],
+	[
+		'running',
+		'result, another report',
+		to({ kind: 'finishing', run: 1 }),
+		[stop_worker, make_view(1, another)],
+		finishing_look,
+	],
+	[
+		'running',
+		'refused',
+		to({ kind: 'reading', run: 2, refused: refused_result, whole: false }, 1),
+		[stop_worker, { type: 'read_first', run: 2 }],
+		running_look,
+	],
 	[
 		'running',
 		'worker_error',
-		'failed',
-		['stop_worker', 'turn_over'],
-		'No report: this browser could not run the program on this log (RangeError). Another browser, or the ' +
-			'tolvaner program itself, will make its report.',
+		to({ kind: 'failed', message: no_report_run }),
+		[stop_worker, turn_over],
+		ended_look(no_report_run),
 	],
 	[
 		'running',
 		'cancel',
-		'cancelled',
-		['stop_worker', 'turn_over'],
-		'Cancelled after reading 500 of 1,000 bytes. Choose the log again for its report.',
+		to({
+			kind: 'cancelled',
+			message: 'Cancelled after reading 300 of 1,000 bytes. Choose the log again for its report.',
+		}),
+		[stop_worker, turn_over],
+		ended_look('Cancelled after reading 300 of 1,000 bytes. Choose the log again for its report.'),
 	],
-	['running', 'remove', 'removed', ['stop_worker', 'remove_section', 'turn_over']],
+	['running', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
 
-	['reading, its first bytes', 'first_read, a log', 'reading', ['read_whole']],
-	['reading, its first bytes', 'first_read, no log', 'finishing', ['make_view']],
-	['reading, its first bytes', 'cancel', 'cancelled', ['stop_worker', 'turn_over']],
-	['reading, its first bytes', 'remove', 'removed', ['stop_worker', 'remove_section', 'turn_over']],
-	['reading, all of it', 'whole_read', 'running', ['start_worker']],
+	[
+		'reading, its first bytes',
+		'first_read, a log',
+		to({ kind: 'reading', run: 2, refused: refused_result, whole: true }),
+		[{ type: 'read_whole', run: 2 }],
+		running_look,
+	],
+	[
+		'reading, its first bytes',
+		'first_read, no log',
+		to({ kind: 'finishing', run: 2 }),
+		[make_view(2, { ...refused_result, read_failed: false, text: '', report: null, report_bytes: 0 })],
+		finishing_look,
+	],
+	[
+		'reading, its first bytes',
+		'cancel',
+		to({
+			kind: 'cancelled',
+			message: 'Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.',
+		}),
+		[stop_worker, turn_over],
+		ended_look('Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.'),
+	],
+	['reading, its first bytes', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
+	[
+		'reading, all of it',
+		'whole_read',
+		to({ kind: 'running', run: 3, position: 0 }, 1),
+		[{ type: 'start_worker', run: 3, bytes: log_bytes }],
+		running_look,
+	],
 	[
 		'reading, all of it',
 		'whole_failed, there',
-		'failed',
-		['turn_over'],
-		'No report: this browser would not read the whole file (NotReadableError). Another browser, or the ' +
-			'tolvaner program itself, will make its report.',
+		to({
+			kind: 'failed',
+			message:
+				'No report: this browser would not read the whole file (NotReadableError). Another browser, or the ' +
+				'tolvaner program itself, will make its report.',
+		}),
+		[turn_over],
+		ended_look(
+			'No report: this browser would not read the whole file (NotReadableError). Another browser, or the ' +
+				'tolvaner program itself, will make its report.',
+		),
 	],
-	['reading, all of it', 'whole_failed, gone', 'finishing', ['make_view']],
-	['reading, all of it', 'cancel', 'cancelled', ['stop_worker', 'turn_over']],
-	['reading, all of it', 'remove', 'removed', ['stop_worker', 'remove_section', 'turn_over']],
+	[
+		'reading, all of it',
+		'whole_failed, gone',
+		to({ kind: 'finishing', run: 2 }),
+		[make_view(2, refused_result)],
+		finishing_look,
+	],
+	[
+		'reading, all of it',
+		'cancel',
+		to({
+			kind: 'cancelled',
+			message: 'Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.',
+		}),
+		[stop_worker, turn_over],
+		ended_look('Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.'),
+	],
+	['reading, all of it', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
 
 	// The worker has finished: no Cancel throws its report away.
-	['finishing', 'view', 'done', ['show_report', 'turn_over'], 'Shown.'],
-	['finishing', 'remove', 'removed', ['stop_worker', 'remove_section', 'turn_over']],
+	[
+		'finishing',
+		'view',
+		to({
+			kind: 'done',
+			shown: { report, expected: expected_of(finished), print: true, save: true, warning: false },
+			message: 'Shown.',
+			failed: false,
+			outcome: '',
+			save: null,
+		}),
+		[{ type: 'show_report', view: shown_view }, turn_over],
+		shown_look(''),
+	],
+	['finishing', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
 
-	['done, kept', 'save', 'choosing', ['choose_file']],
-	['done, kept', 'print', 'done', ['print']],
-	['done, kept', 'remove', 'removed', ['remove_section']],
-	['done, too large to keep', 'save', 'choosing', ['choose_file']],
-	['done, too large to keep', 'print', 'done', ['print']],
-	['done, too large to keep', 'remove', 'removed', ['remove_section']],
-	['done, nothing to save', 'remove', 'removed', ['remove_section']],
+	[
+		'done, kept',
+		'save',
+		saving((run) => ({ kind: 'choosing', run }), 1),
+		[{ type: 'choose_file', run: 2, name: 'run3.prn' }],
+		shown_look(''),
+	],
+	...print_and_remove('done, kept', shown_look(''), []),
+	[
+		'done, too large to keep',
+		'save',
+		saving((run) => ({ kind: 'choosing', run }), 1),
+		[{ type: 'choose_file', run: 2, name: 'run3.prn' }],
+		shown_look(''),
+	],
+	...print_and_remove('done, too large to keep', shown_look(''), []),
+	['done, nothing to save', 'remove', removed, [remove_section], ended_look('')],
 
-	['choosing', 'chosen', 'writing', ['write_kept'], 'Saving the report\u2026'],
-	['choosing', 'not_chosen', 'done', [], 'Shown.' + not_saved + 'no file was chosen.'],
-	['choosing', 'no_chooser', 'checking', ['check_report']],
-	['choosing', 'print', 'choosing', ['print']],
-	['choosing', 'remove', 'removed', ['remove_section']],
+	[
+		'choosing',
+		'chosen',
+		saving((run) => ({ kind: 'writing', run, file_name })),
+		[{ type: 'write_kept', run: 2, report, stream }],
+		busy_look('Saving the report\u2026'),
+	],
+	[
+		'choosing',
+		'not_chosen',
+		save_ended(not_saved + 'no file was chosen.'),
+		[],
+		shown_look(not_saved + 'no file was chosen.'),
+	],
+	[
+		'choosing',
+		'no_chooser',
+		saving((run) => ({ kind: 'checking', run, report })),
+		[{ type: 'check_report', run: 2, report }],
+		shown_look(''),
+	],
+	...print_and_remove('choosing', shown_look(''), []),
+	[
+		'choosing, too large to keep',
+		'chosen',
+		saving((run) => making(run, file_name)),
+		[{ type: 'make_again', run: 2, stream, expected: expected_of(too_large) }],
+		making_look,
+	],
+	[
+		'choosing, too large to keep',
+		'no_chooser',
+		saving((run) => making(run, null)),
+		[{ type: 'make_again', run: 2, stream: null, expected: expected_of(too_large) }],
+		making_look,
+	],
+	[
+		'choosing, too large to keep',
+		'not_chosen',
+		save_ended(not_saved + 'no file was chosen.'),
+		[],
+		shown_look(not_saved + 'no file was chosen.'),
+	],
+	...print_and_remove('choosing, too large to keep', shown_look(''), []),
 
-	['writing', 'file_closing', 'closing', [], 'Saving the report\u2026'],
-	['writing', 'file_closed', 'done', [], 'Shown. The report was saved as chosen.prn.'],
-	['writing', 'file_failed', 'done', [], 'Shown.' + not_saved + 'writing chosen.prn failed (QuotaExceededError).'],
-	['writing', 'cancel', 'stopping', ['abort_file'], 'Stopping the Save\u2026'],
-	['writing', 'print', 'writing', ['print']],
-	['writing', 'remove', 'removed', ['abort_file', 'remove_section']],
+	[
+		'writing',
+		'file_closing',
+		saving((run) => ({ kind: 'closing', run, file_name })),
+		[],
+		closing_look('Saving the report\u2026'),
+	],
+	['writing', 'file_closed', save_ended(saved_as), [], shown_look(saved_as)],
+	['writing', 'file_failed', save_ended(not_written), [], shown_look(not_written)],
+	[
+		'writing',
+		'cancel',
+		saving((run) => ({ kind: 'stopping', run, file_name })),
+		[abort_file],
+		closing_look('Stopping the Save\u2026'),
+	],
+	...print_and_remove('writing', busy_look('Saving the report\u2026'), [abort_file]),
 
-	['making into a file', 'progress', 'making into a file', [], 'Making the report again to save it\u2026'],
-	['making into a file', 'result, too large to keep', 'making into a file, made', ['stop_worker']],
-	['making into a file', 'result', 'done', ['stop_worker', 'abort_file'], 'Shown.' + changed],
-	['making into a file', 'result, another report', 'done', ['stop_worker', 'abort_file'], 'Shown.' + changed],
+	[
+		'making into a file',
+		'progress',
+		saving((run) => ({ ...making(run, file_name), position: 500 })),
+		[],
+		{ ...making_look, progress: 500 },
+	],
+	[
+		'making into a file',
+		'result, too large to keep',
+		saving((run) => ({ ...making(run, file_name), made: true })),
+		[stop_worker],
+		making_look,
+	],
+	[
+		'making into a file',
+		'result, made whole',
+		saving((run) => ({ ...making(run, file_name), made: true })),
+		[stop_worker],
+		making_look,
+	],
+	[
+		'making into a file',
+		'result',
+		save_ended(changed, true),
+		[stop_worker, abort_file],
+		shown_look(changed, { failed: true }),
+	],
+	[
+		'making into a file',
+		'result, another report',
+		save_ended(changed, true),
+		[stop_worker, abort_file],
+		shown_look(changed, { failed: true }),
+	],
 	// Chromium's worker may not read a chosen log that has changed.
-	['making into a file', 'refused', 'done', ['stop_worker', 'abort_file'], 'Shown.' + changed],
+	[
+		'making into a file',
+		'refused',
+		save_ended(changed, true),
+		[stop_worker, abort_file],
+		shown_look(changed, { failed: true }),
+	],
 	[
 		'making into a file',
 		'worker_error',
-		'done',
-		['stop_worker', 'abort_file'],
-		'Shown.' + not_saved + 'this browser could not run the program on this log (RangeError).',
+		save_ended(could_not_run),
+		[stop_worker, abort_file],
+		shown_look(could_not_run),
 	],
 	// The worker closes its stream only with the report that is shown: the
 	// file then has all of it, and Cancel no longer stops it.
-	['making into a file', 'file_closing', 'closing', ['stop_worker']],
-	['making into a file', 'file_closed', 'done', ['stop_worker'], 'Shown. The report was saved as chosen.prn.'],
 	[
 		'making into a file',
-		'file_failed',
-		'done',
-		['stop_worker'],
-		'Shown.' + not_saved + 'writing chosen.prn failed (QuotaExceededError).',
+		'file_closing',
+		saving((run) => ({ kind: 'closing', run, file_name })),
+		[stop_worker],
+		closing_look('Saving the report\u2026'),
 	],
-	['making into a file', 'cancel', 'stopping', ['stop_worker', 'abort_file']],
-	['making into a file', 'print', 'making into a file', ['print']],
-	['making into a file', 'remove', 'removed', ['stop_worker', 'abort_file', 'remove_section']],
-	['making into a file, made', 'progress', 'making into a file, made', []],
-	['making into a file, made', 'file_closing', 'closing', ['stop_worker']],
-	['making into a file, made', 'file_closed', 'done', ['stop_worker'], 'Shown. The report was saved as chosen.prn.'],
-	['making into a file, made', 'file_failed', 'done', ['stop_worker']],
-	['making into a file, made', 'cancel', 'stopping', ['stop_worker', 'abort_file']],
-	['making into a file, made', 'print', 'making into a file, made', ['print']],
-	['making into a file, made', 'remove', 'removed', ['stop_worker', 'abort_file', 'remove_section']],
+	['making into a file', 'file_closed', save_ended(saved_as), [stop_worker], shown_look(saved_as)],
+	['making into a file', 'file_failed', save_ended(not_written), [stop_worker], shown_look(not_written)],
+	[
+		'making into a file',
+		'cancel',
+		saving((run) => ({ kind: 'stopping', run, file_name })),
+		[stop_worker, abort_file],
+		closing_look('Stopping the Save\u2026'),
+	],
+	...print_and_remove('making into a file', making_look, [stop_worker, abort_file]),
+	[
+		'making into a file, made',
+		'progress',
+		saving((run) => ({ ...making(run, file_name), made: true, position: 500 })),
+		[],
+		{ ...making_look, progress: 500 },
+	],
+	[
+		'making into a file, made',
+		'file_closing',
+		saving((run) => ({ kind: 'closing', run, file_name })),
+		[stop_worker],
+		closing_look('Saving the report\u2026'),
+	],
+	['making into a file, made', 'file_closed', save_ended(saved_as), [stop_worker], shown_look(saved_as)],
+	['making into a file, made', 'file_failed', save_ended(not_written), [stop_worker], shown_look(not_written)],
+	[
+		'making into a file, made',
+		'cancel',
+		saving((run) => ({ kind: 'stopping', run, file_name })),
+		[stop_worker, abort_file],
+		closing_look('Stopping the Save\u2026'),
+	],
+	...print_and_remove('making into a file, made', making_look, [stop_worker, abort_file]),
 
-	['making for a download', 'progress', 'making for a download', []],
-	['making for a download', 'result, too large to keep', 'done', ['stop_worker'], 'Shown.' + changed],
-	['making for a download', 'result', 'done', ['stop_worker'], 'Shown.' + changed],
-	['making for a download', 'result, another report', 'done', ['stop_worker'], 'Shown.' + changed],
-	['making for a download', 'refused', 'making for a download, reading', ['stop_worker', 'read_whole']],
 	[
 		'making for a download',
-		'worker_error',
-		'done',
-		['stop_worker'],
-		'Shown.' + not_saved + 'this browser could not run the program on this log (RangeError).',
+		'progress',
+		saving((run) => ({ ...making(run, null), position: 500 })),
+		[],
+		{ ...making_look, progress: 500 },
 	],
-	['making for a download', 'cancel', 'done', ['stop_worker'], 'Shown.' + not_saved + 'Save was cancelled.'],
-	['making for a download', 'print', 'making for a download', ['print']],
-	['making for a download', 'remove', 'removed', ['stop_worker', 'remove_section']],
-	['making for a download, reading', 'whole_read', 'making for a download', ['make_again']],
+	[
+		'making for a download',
+		'result, made whole',
+		saving((run) => ({ kind: 'checking', run, report: whole_report })),
+		[stop_worker, { type: 'check_report', run: 2, report: whole_report }],
+		shown_look(''),
+	],
+	// A report of the same bytes that the worker could not keep.
+	[
+		'making for a download',
+		'result, too large to keep',
+		save_ended(changed, true),
+		[stop_worker],
+		shown_look(changed, { failed: true }),
+	],
+	['making for a download', 'result', save_ended(changed, true), [stop_worker], shown_look(changed, { failed: true })],
+	[
+		'making for a download',
+		'result, another report',
+		save_ended(changed, true),
+		[stop_worker],
+		shown_look(changed, { failed: true }),
+	],
+	[
+		'making for a download',
+		'refused',
+		saving((run) => ({ ...making(run, null), reading: true })),
+		[stop_worker, { type: 'read_whole', run: 2 }],
+		making_look,
+	],
+	['making for a download', 'worker_error', save_ended(could_not_run), [stop_worker], shown_look(could_not_run)],
+	['making for a download', 'cancel', save_ended(cancelled_save), [stop_worker], shown_look(cancelled_save)],
+	...print_and_remove('making for a download', making_look, [stop_worker]),
 	[
 		'making for a download, reading',
-		'whole_failed, there',
-		'done',
-		[],
-		'Shown.' +
-			not_saved +
-			'this browser would not read the whole file (NotReadableError). The tolvaner program makes the same ' +
-			'report from the log.',
+		'whole_read',
+		saving((run) => making(run, null)),
+		[{ type: 'make_again', run: 2, stream: null, expected: expected_of(too_large), bytes: log_bytes }],
+		making_look,
 	],
-	['making for a download, reading', 'whole_failed, gone', 'done', [], 'Shown.' + changed],
-	['making for a download, reading', 'progress', 'making for a download, reading', []],
-	['making for a download, reading', 'result', 'done', ['stop_worker'], 'Shown.' + changed],
-	['making for a download, reading', 'result, too large to keep', 'done', ['stop_worker'], 'Shown.' + changed],
-	['making for a download, reading', 'result, another report', 'done', ['stop_worker'], 'Shown.' + changed],
-	['making for a download, reading', 'refused', 'done', ['stop_worker'], 'Shown.' + changed],
-	['making for a download, reading', 'worker_error', 'done', ['stop_worker']],
-	['making for a download, reading', 'cancel', 'done', ['stop_worker'], 'Shown.' + not_saved + 'Save was cancelled.'],
-	['making for a download, reading', 'print', 'making for a download, reading', ['print']],
-	['making for a download, reading', 'remove', 'removed', ['stop_worker', 'remove_section']],
+	['making for a download, reading', 'whole_failed, there', save_ended(would_not_read), [], shown_look(would_not_read)],
+	// The file is gone, which a log that changed is too.
+	[
+		'making for a download, reading',
+		'whole_failed, gone',
+		save_ended(changed, true),
+		[],
+		shown_look(changed, { failed: true }),
+	],
+	[
+		'making for a download, reading',
+		'progress',
+		saving((run) => ({ ...making(run, null), reading: true, position: 500 })),
+		[],
+		{ ...making_look, progress: 500 },
+	],
+	[
+		'making for a download, reading',
+		'result, made whole',
+		saving((run) => ({ kind: 'checking', run, report: whole_report })),
+		[stop_worker, { type: 'check_report', run: 2, report: whole_report }],
+		shown_look(''),
+	],
+	[
+		'making for a download, reading',
+		'result',
+		save_ended(changed, true),
+		[stop_worker],
+		shown_look(changed, { failed: true }),
+	],
+	[
+		'making for a download, reading',
+		'result, too large to keep',
+		save_ended(changed, true),
+		[stop_worker],
+		shown_look(changed, { failed: true }),
+	],
+	[
+		'making for a download, reading',
+		'result, another report',
+		save_ended(changed, true),
+		[stop_worker],
+		shown_look(changed, { failed: true }),
+	],
+	[
+		'making for a download, reading',
+		'refused',
+		save_ended(changed, true),
+		[stop_worker],
+		shown_look(changed, { failed: true }),
+	],
+	[
+		'making for a download, reading',
+		'worker_error',
+		save_ended(could_not_run),
+		[stop_worker],
+		shown_look(could_not_run),
+	],
+	['making for a download, reading', 'cancel', save_ended(cancelled_save), [stop_worker], shown_look(cancelled_save)],
+	...print_and_remove('making for a download, reading', making_look, [stop_worker]),
 
-	['closing', 'file_closed', 'done', [], 'Shown. The report was saved as chosen.prn.'],
-	['closing', 'file_failed', 'done', [], 'Shown.' + not_saved + 'writing chosen.prn failed (QuotaExceededError).'],
-	['closing', 'print', 'closing', ['print']],
-	['closing', 'remove', 'removed', ['remove_section']],
+	['closing', 'file_closed', save_ended(saved_as), [], shown_look(saved_as)],
+	['closing', 'file_failed', save_ended(not_written), [], shown_look(not_written)],
+	...print_and_remove('closing', closing_look('Saving the report\u2026'), []),
 
 	// Cancel pressed: the chosen file says whether it closed first.
-	['stopping', 'file_closed', 'done', [], 'Shown. The report was saved as chosen.prn.'],
-	['stopping', 'file_failed', 'done', [], 'Shown.' + not_saved + 'Save was cancelled.'],
-	['stopping', 'print', 'stopping', ['print']],
-	['stopping', 'remove', 'removed', ['remove_section']],
+	['stopping', 'file_closed', save_ended(saved_as), [], shown_look(saved_as)],
+	['stopping', 'file_failed', save_ended(cancelled_save), [], shown_look(cancelled_save)],
+	...print_and_remove('stopping', closing_look('Stopping the Save\u2026'), []),
 
-	['checking', 'checked', 'done', ['download'], 'Shown.'],
-	[
-		'checking',
-		'check_failed',
-		'done',
-		[],
-		'Shown.' +
-			not_saved +
-			'this browser could not hold all 3,221,225,472 bytes of it (NotReadableError). The tolvaner program ' +
-			'makes the same report from the log.',
-	],
-	['checking', 'print', 'checking', ['print']],
+	['checking', 'checked', save_ended(''), [{ type: 'download', report, name: 'run3.prn' }], shown_look('')],
+	['checking', 'check_failed', save_ended(could_not_hold), [], shown_look(could_not_hold)],
 	// Removed while the report is read back: no download starts.
-	['checking', 'remove', 'removed', ['remove_section']],
+	...print_and_remove('checking', shown_look(''), []),
+	[
+		'checking, made whole',
+		'checked',
+		save_ended(''),
+		[{ type: 'download', report: whole_report, name: 'run3.prn' }],
+		shown_look(''),
+	],
+	['checking, made whole', 'check_failed', save_ended(could_not_hold), [], shown_look(could_not_hold)],
+	...print_and_remove('checking, made whole', shown_look(''), []),
 
-	['failed', 'remove', 'removed', ['remove_section']],
-	['cancelled', 'remove', 'removed', ['remove_section']],
+	['failed', 'remove', removed, [remove_section], ended_look('')],
+	['cancelled', 'remove', removed, [remove_section], ended_look('')],
 	// A file chosen after its report was removed is let go.
-	['removed', 'chosen', 'removed', ['abort_stream']],
+	['removed', 'chosen', unchanged, [{ type: 'abort_stream', stream }], ended_look('')],
 ];
 
-test('every event in every state moves a report on as the table says, or changes nothing', () => {
+test('every event in every state moves a report on as the table says, with all it carries, or changes nothing', () => {
 	const rows = new Map(table.map(([state, event, ...rest]) => [state + ' | ' + event, rest]));
 	assert.equal(rows.size, table.length, 'a row is there twice');
 	for (const [state] of table) assert.ok(state in states, state);
@@ -336,17 +806,36 @@ test('every event in every state moves a report on as the table says, or changes
 				assert.deepEqual(effects, [], where + ': does nothing');
 				continue;
 			}
-			const [state, kinds, status] = row;
-			assert.equal(name_of(next), state, where);
-			assert.deepEqual(
-				effects.map((e) => e.type),
-				kinds,
-				where,
-			);
-			if (status !== undefined) assert.equal(look(next).status, status, where);
+			const [want_next, want_effects, want_look] = row;
+			assert.deepEqual(next, want_next(life), where + ': the next life');
+			assert.deepEqual(effects, want_effects, where + ': the effects');
+			assert.deepEqual(look(next), want_look, where + ': what the section shows');
+			// Each effect carries the very bytes, report and stream, which
+			// deepEqual would take for any others of the same content.
+			effects.forEach((effect, i) => {
+				for (const [key, value] of Object.entries(effect))
+					if (value instanceof Blob || value instanceof ArrayBuffer || value instanceof WritableStream)
+						assert.equal(value, Object.entries(want_effects[i]).find(([k]) => k === key)?.[1], where + ': ' + key);
+			});
 		}
 	}
 	assert.deepEqual([...rows.keys()], [], 'rows of no state or event');
+});
+
+test('a report too large to keep of a log cut short, status 255, is saved when it is made again the same', () => {
+	/** @type {Result} */
+	const cut_short = { ...too_large, status: 255, read_failed: true, digest: '00000000000000d4' };
+	const shown = reach('start', (run) => ({ type: 'result', run, result: cut_short }), view_of(cut_short));
+	const into_file = step(step(shown, { type: 'save' }).life, events.chosen(2)).life;
+	const made = step(into_file, { type: 'result', run: 2, result: cut_short });
+	assert.deepEqual(made.effects, [stop_worker]);
+	assert.deepEqual(made.life.state, {
+		.../** @type {Done} */ (into_file.state),
+		save: { ...making(2, file_name), made: true },
+	});
+	const for_download = step(step(shown, { type: 'save' }).life, events.no_chooser(2)).life;
+	const whole = step(for_download, { type: 'result', run: 2, result: { ...cut_short, report: whole_report } });
+	assert.deepEqual(whole.effects, [stop_worker, { type: 'check_report', run: 2, report: whole_report }]);
 });
 
 test('an answer of an earlier run changes nothing, in any state', () => {

@@ -367,6 +367,7 @@ const result = (changes) => ({
 	text: 'heading\n',
 	lines: 7,
 	last_line: 'totals',
+	digest: '0123456789abcdef',
 	...changes,
 });
 // A log the page cannot read again, and one that it can.

@@ -1124,6 +1124,51 @@ test('Save by the keyboard hands the focus to its Cancel, and Cancel gives it ba
 	await page.close();
 });
 
+test('Save into a chosen file by the keyboard ends with the focus on Save: a kept report, one made again, and a Cancel', async () => {
+	const { page } = await open_big_and_sample();
+	await page.evaluate(choose_files_in_page);
+	const focused = () => page.evaluate(() => document.activeElement?.className);
+	// Presses Save of the n'th report, and Cancel too when cancel is set,
+	// by the keyboard; waits until the chosen file has closed or been left
+	// as it was and Save can be pressed again.
+	/**
+	 * @param {number} n
+	 * @param {boolean} cancel
+	 */
+	const save = async (n, cancel) => {
+		await page.evaluate(() => {
+			window.answer = 'chosen';
+			window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
+		});
+		await page.locator('.save').nth(n).focus();
+		await page.keyboard.press('Enter');
+		if (cancel) {
+			await page.waitForFunction(() => document.activeElement?.classList.contains('cancel'));
+			await page.keyboard.press('Enter');
+		}
+		await page.waitForFunction(
+			(/** @type {number} */ i) =>
+				(window.chosen.closed || window.chosen.aborted) &&
+				!(/** @type {HTMLButtonElement} */ (document.querySelectorAll('.save')[i]).disabled),
+			n,
+			{ timeout: 120000 },
+		);
+		return page.evaluate(
+			(/** @type {number} */ i) => ({
+				focus: document.activeElement?.className,
+				saved: /saved as chosen\.prn\.$/.test(document.querySelectorAll('.status')[i].textContent || ''),
+			}),
+			n,
+		);
+	};
+	assert.deepEqual(await save(1, false), { focus: 'save', saved: true }, 'the kept report');
+	assert.deepEqual(await save(0, false), { focus: 'save', saved: true }, 'the report made again');
+	assert.equal((await save(0, true)).focus, 'save', 'a Save cancelled');
+	assert.equal(await focused(), 'save');
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
 test('Remove while the page reads back a report to download it downloads nothing, kept or made again', async () => {
 	const { page, downloads } = await open_big_and_sample();
 	await page.evaluate(() => {

@@ -1,0 +1,74 @@
+// The page's digest of a report, built here for the host: the same bytes
+// give the same digest however they are cut into blocks, and a report
+// that differs in any one byte, or in its length, gives another.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "digest.h"
+
+namespace {
+
+// The digest of bytes, written in blocks of the given sizes, the rest in
+// one block at the end.
+uint64_t digest_of(const std::string &bytes, const std::vector<size_t> &cuts = {})
+{
+	start_digest();
+	size_t at = 0;
+	for (size_t cut : cuts) {
+		size_t part = std::min(cut, bytes.size() - at);
+		digest_bytes(bytes.data() + at, part);
+		at += part;
+	}
+	digest_bytes(bytes.data() + at, bytes.size() - at);
+	return digest_so_far();
+}
+
+std::string random_bytes(std::mt19937 &random, size_t size)
+{
+	std::string bytes(size, '\0');
+	for (char &byte : bytes)
+		byte = static_cast<char>(random() & 0xff);
+	return bytes;
+}
+
+TEST(Digest, IsOfTheBytesHoweverTheyAreCut)
+{
+	std::mt19937 random(7);
+	for (size_t size : {size_t{0}, size_t{1}, size_t{31}, size_t{32}, size_t{33}, size_t{100}, size_t{70000}}) {
+		std::string bytes = random_bytes(random, size);
+		uint64_t whole = digest_of(bytes);
+		for (int trial = 0; trial < 50; trial++) {
+			std::vector<size_t> cuts;
+			for (size_t left = size; left > 0;) {
+				size_t cut = random() % (trial % 2 == 0 ? 40 : 5000);
+				cuts.push_back(cut);
+				left -= std::min(cut, left);
+			}
+			EXPECT_EQ(digest_of(bytes, cuts), whole) << size << " bytes, trial " << trial;
+		}
+	}
+}
+
+TEST(Digest, TellsAReportThatDiffersInOneByteOrItsLength)
+{
+	std::mt19937 random(11);
+	std::string bytes = random_bytes(random, 200);
+	uint64_t digest = digest_of(bytes);
+	for (size_t at = 0; at < bytes.size(); at++) {
+		for (int bit = 0; bit < 8; bit++) {
+			std::string changed = bytes;
+			changed[at] = static_cast<char>(changed[at] ^ (1 << bit));
+			EXPECT_NE(digest_of(changed), digest) << "byte " << at << ", bit " << bit;
+		}
+	}
+	EXPECT_NE(digest_of(bytes + '\0'), digest);
+	EXPECT_NE(digest_of(bytes.substr(0, 199)), digest);
+	EXPECT_NE(digest_of(std::string(32, '\0')), digest_of(std::string(64, '\0')));
+	EXPECT_NE(digest_of(""), digest_of(std::string(1, '\0')));
+}
+
+} // namespace
