@@ -189,6 +189,56 @@ async function shorter_log(browser, engine) {
 	);
 }
 
+// A log whose report is too large to keep, one digit of which is changed
+// in place once its report is shown, so that the file keeps its size and
+// its report its count of bytes and lines: Firefox reads the file as it is
+// now, and Save, which makes the report again, must not save that other
+// report but say that the log has changed. (Chromium and WebKit read no
+// changed file.)
+/**
+ * @param {Engine} browser
+ * @param {string} engine
+ */
+async function edited_in_place(browser, engine) {
+	if (engine !== 'firefox') return;
+	await browser.open(page_url);
+	await browser.evaluate(until_in_page);
+	await browser.evaluate(sections_in_page, 0);
+	const [log] = files({ 'edited.exp': fs.readFileSync(setting('TOLVANER_BIG_LOG')) });
+	await browser.choose([log]);
+	await browser.evaluate(() => window.until(() => document.querySelector('section.log[data-state=done]') !== null));
+	// The first digit of the first test's end time that is a 1 becomes a
+	// 2: ten seconds more, in numbers of the same width.
+	const bytes = fs.readFileSync(log);
+	let at = bytes.indexOf('\nT ');
+	while (bytes[at + 11] !== 0x31) at = bytes.indexOf('\nT ', at + 1);
+	const before = linux_report(bytes).report;
+	bytes[at + 11] = 0x32;
+	const after = linux_report(bytes).report;
+	assert.ok(after.length === before.length && !after.equals(before), 'the edit makes another report of the same size');
+	const file = fs.openSync(log, 'r+');
+	fs.writeSync(file, bytes, at + 11, 1, at + 11);
+	fs.closeSync(file);
+	const saved = await browser.evaluate(async () => {
+		const section = /** @type {HTMLElement} */ (document.querySelector('section.log'));
+		const before_saves = window.caught_saves.length;
+		/** @type {HTMLElement} */ (section.querySelector('.save')).click();
+		await window.until(
+			() =>
+				window.caught_saves.length > before_saves ||
+				/ The report was /.test(section.querySelector('.status')?.textContent || ''),
+		);
+		return {
+			saves: window.caught_saves.length - before_saves,
+			status: section.querySelector('.status')?.textContent,
+			failed: section.classList.contains('failed'),
+		};
+	});
+	assert.equal(saved.saves, 0, `${engine}: nothing is downloaded`);
+	assert.match(saved.status || '', / The report was not saved: the log has changed since it was made\./, engine);
+	assert.equal(saved.failed, true, engine);
+}
+
 // Where the tests see the engine's downloads: Save offers the name that
 // the browser saves under.
 /**
@@ -402,6 +452,7 @@ for (const engine of engines) {
 			await awkward_saves(browser, engine);
 			await names_saved(browser, engine);
 			await shorter_log(browser, engine);
+			await edited_in_place(browser, engine);
 
 			// A long report, laid out only where it is on the screen.
 			await browser.evaluate(() => {
