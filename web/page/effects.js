@@ -1,9 +1,10 @@
 // What a report's life asks of the browser, carried out: workers that run
 // the program, the page's own reads of a log, the chooser of a file to
-// save in and the pipe into it, and downloads. Each tells what came of it
+// save in and the pipe into it (pipe.js), and downloads. Each tells what came of it
 // as an event of the run it was asked for, and decides nothing.
 import { by_id, element } from './dom.js';
 import { may_be_a_log, result_view, error_name } from './messages.js';
+import { pipe_into } from './pipe.js';
 
 /**
  * @typedef {import('./life.js').Event} Event
@@ -102,55 +103,6 @@ export function make_again(held, run, feed, stream, expected, bytes) {
 	const pipe = new TransformStream();
 	void pipe_into(held, run, feed, pipe.readable, stream);
 	start_worker(held, run, feed, { limit: 0, bytes, save_to: pipe.writable, expected });
-}
-
-/**
- * Pipes readable into the chosen file: says when the file has all of it
- * and closes, then whether it closed or failed. abort_file stops it before
- * that, and leaves the file as it was, which it then says as an
- * AbortError; a file already closing closes.
- * @param {Held} held
- * @param {number} run
- * @param {Feed} feed
- * @param {ReadableStream<Uint8Array>} readable
- * @param {WritableStream<Uint8Array>} stream
- */
-export async function pipe_into(held, run, feed, readable, stream) {
-	const reader = readable.getReader();
-	const writer = stream.getWriter();
-	let closing = false;
-	/** @type {Promise<void> | null} */
-	let stopped = null;
-	held.file_stop = {
-		abort() {
-			if (closing || stopped !== null) return;
-			reader.cancel().catch(() => {});
-			stopped = writer.abort().catch(() => {});
-		},
-	};
-	try {
-		for (;;) {
-			const { done, value } = await reader.read();
-			if (stopped !== null) break;
-			if (done) {
-				closing = true;
-				feed({ type: 'file_closing', run });
-				await writer.close();
-				feed({ type: 'file_closed', run });
-				return;
-			}
-			await writer.write(value);
-		}
-	} catch (error) {
-		if (stopped === null) {
-			reader.cancel().catch(() => {});
-			writer.abort().catch(() => {});
-			feed({ type: 'file_failed', run, error: error_name(error) });
-			return;
-		}
-	}
-	await stopped;
-	feed({ type: 'file_failed', run, error: 'AbortError' });
 }
 
 /** @param {Held} held */

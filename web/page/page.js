@@ -8,6 +8,8 @@ import { shown_name } from './messages.js';
 import { new_life, step, look, holds_turn } from './life.js';
 import { make_section, draw, show_text } from './section.js';
 import * as browser from './effects.js';
+import { one_at_a_time } from './queue.js';
+import { pipe_into } from './pipe.js';
 
 /**
  * A log's report on the page: its life, its section, and what the browser
@@ -16,6 +18,7 @@ import * as browser from './effects.js';
  * @property {import('./life.js').Life} life
  * @property {import('./section.js').Section} section
  * @property {import('./effects.js').Held} held
+ * @property {(event: import('./life.js').Event) => void} feed takes the events of its life, one at a time
  */
 
 const reports = by_id('reports');
@@ -27,22 +30,20 @@ const choose_button = by_id('choose');
 const on_page = [];
 
 /**
- * Moves report's life on by event, and carries out what that asks.
+ * Moves report's life on by event, and carries out what that asks; what
+ * the effects answer comes through report.feed, after them.
  * @param {Report} report
  * @param {import('./life.js').Event} event
  */
-function feed(report, event) {
+function take(report, event) {
 	const { life, effects } = step(report.life, event);
 	report.life = life;
-	/** @param {import('./life.js').Event} next */
-	const answer = (next) => feed(report, next);
 	let turn_over = false;
 	for (const effect of effects) {
 		if (effect.type === 'turn_over') turn_over = true;
-		else carry_out(report, effect, answer);
+		else carry_out(report, effect, report.feed);
 	}
-	// An effect may have answered at once, and moved the life on again.
-	if (report.life.state.kind !== 'removed') draw(report.section, look(report.life));
+	if (life.state.kind !== 'removed') draw(report.section, look(life));
 	print_all.disabled = !on_page.some((r) => r.life.state.kind === 'done' && look(r.life).print);
 	if (turn_over) run_next();
 }
@@ -72,7 +73,7 @@ function carry_out(report, effect, answer) {
 		case 'choose_file':
 			return void browser.choose_file(effect.run, answer, effect.name);
 		case 'write_kept':
-			return void browser.pipe_into(held, effect.run, answer, effect.report.stream(), effect.stream);
+			return void pipe_into(held, effect.run, answer, effect.report.stream(), effect.stream);
 		case 'abort_file':
 			return browser.abort_file(held);
 		case 'abort_stream':
@@ -91,13 +92,14 @@ function carry_out(report, effect, answer) {
 /** @param {File} file */
 function add_log(file) {
 	const life = new_life(file.size, file.name);
+	/** @type {(event: import('./life.js').Event) => void} */
+	const feed = one_at_a_time((event) => take(report, event));
 	/** @type {Report} */
 	const report = {
 		life,
 		held: { file, size: file.size, worker: null, file_stop: null },
-		section: make_section(file, life.name, unique_label('Report of ' + shown_name(file.name)), (event) =>
-			feed(report, event),
-		),
+		section: make_section(file, life.name, unique_label('Report of ' + shown_name(file.name)), feed),
+		feed,
 	};
 	draw(report.section, look(report.life));
 	reports.append(report.section.element);
@@ -122,7 +124,7 @@ function unique_label(label) {
 function run_next() {
 	if (on_page.some((r) => holds_turn(r.life.state))) return;
 	const next = on_page.find((r) => r.life.state.kind === 'waiting');
-	if (next !== undefined) feed(next, { type: 'start' });
+	if (next !== undefined) next.feed({ type: 'start' });
 }
 
 /**

@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import child_process from 'node:child_process';
 import { printed, gather_report } from '../page/report.js';
+import { one_at_a_time } from '../page/queue.js';
 import { reading, read_from_bytes, read_from_slices, read_from_stream } from '../page/reading.js';
 import {
 	shown_name,
@@ -579,4 +580,27 @@ test('the text shown: a long whole report ends in its totals line, a cut one doe
 	assert.equal(cut.text, text);
 	assert.equal(cut.columns, 81);
 	assert.equal((await result_view(result({ text: 'x'.repeat(90) + '\n' }), 20000, unreadable)).columns, 90);
+});
+
+test('events are taken one at a time: one fed while the step before is carried out waits for it', () => {
+	/** @type {string[]} */
+	const taken = [];
+	/** @type {(event: number) => void} */
+	const feed = one_at_a_time((event) => {
+		taken.push('take ' + event);
+		// An effect that answers at once, twice over.
+		if (event === 1) feed(2);
+		if (event === 2) feed(3);
+		taken.push('done ' + event);
+	});
+	feed(1);
+	assert.deepEqual(taken, ['take 1', 'done 1', 'take 2', 'done 2', 'take 3', 'done 3']);
+	// A step that throws leaves the feed able to take the next event.
+	const failing = one_at_a_time((/** @type {number} */ event) => {
+		taken.push('take ' + event);
+		if (event === 4) throw new Error('a step failed');
+	});
+	assert.throws(() => failing(4));
+	failing(5);
+	assert.deepEqual(taken.slice(-2), ['take 4', 'take 5']);
 });
