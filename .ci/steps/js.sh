@@ -9,5 +9,5 @@ done
 say "ESLint, Prettier and strict tsc --checkJs (worker, page, node) find nothing in $(git ls-files '*.js' | wc -l) scripts"
 # The page's modules are tied by their imports alone, with no circle.
 say "the modules in the order each may be read after those it imports: $(node tests/check-imports.js)"
-node --test --test-reporter=spec tests/logic.test.js tests/life.test.js tests/pipe.test.js | tee "$ci/js.out"
+node --test --test-reporter=spec tests/logic.test.js tests/life.test.js tests/life-sequences.test.js tests/pipe.test.js | tee "$ci/js.out"
 say "the page's logic and each report's life under node: $(grep -E '^ℹ pass' "$ci/js.out" | awk '{ print $3 }') tests passed"

@@ -1,9 +1,11 @@
 // What a report's life asks of the browser, carried out: workers that run
 // the program, the page's own reads of a log, the chooser of a file to
-// save in and the pipe into it (pipe.js), and downloads. Each tells what came of it
-// as an event of the run it was asked for, and decides nothing.
+// save in and the pipe into it (pipe.js), and downloads. Each tells what
+// came of it as an event of the run it was asked for; where a fact must
+// be made an event, answers.js makes it.
 import { by_id, element } from './dom.js';
-import { may_be_a_log, result_view, error_name } from './messages.js';
+import { result_view, error_name } from './messages.js';
+import { offers_chooser, chooser_failed, first_bytes_read } from './answers.js';
 import { pipe_into } from './pipe.js';
 
 /**
@@ -169,7 +171,7 @@ export async function read_first(held, run, feed) {
 	} catch {
 		// The whole read says what it can.
 	}
-	feed({ type: 'first_read', run, may_be_a_log: first === null || may_be_a_log(first) });
+	feed(first_bytes_read(run, first));
 }
 
 /**
@@ -206,7 +208,8 @@ export async function read_whole(held, run, feed) {
  * @param {string} name
  */
 export async function choose_file(run, feed, name) {
-	if (typeof window.showSaveFilePicker !== 'function' || typeof WebAssembly.Suspending !== 'function') {
+	const has_chooser = typeof window.showSaveFilePicker === 'function';
+	if (!offers_chooser(has_chooser, typeof WebAssembly.Suspending === 'function') || !window.showSaveFilePicker) {
 		feed({ type: 'no_chooser', run });
 		return;
 	}
@@ -214,14 +217,14 @@ export async function choose_file(run, feed, name) {
 	try {
 		handle = await window.showSaveFilePicker({ suggestedName: name });
 	} catch (error) {
-		feed({ type: error_name(error) === 'AbortError' ? 'not_chosen' : 'no_chooser', run });
+		feed(chooser_failed(run, error_name(error), 'choosing'));
 		return;
 	}
 	let stream;
 	try {
 		stream = await handle.createWritable();
-	} catch {
-		feed({ type: 'no_chooser', run });
+	} catch (error) {
+		feed(chooser_failed(run, error_name(error), 'opening'));
 		return;
 	}
 	feed({ type: 'chosen', run, file_name: handle.name, stream });

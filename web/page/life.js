@@ -182,7 +182,7 @@ export const holds_turn = (state) => ['running', 'reading', 'finishing'].include
 
 /**
  * The step for event in life's state; an event that the state has no
- * answer for changes nothing.
+ * answer for changes nothing, and a file chosen then is let go.
  * @param {Life} life
  * @param {Event} event
  * @returns {Step}
@@ -197,7 +197,10 @@ export function step(life, event) {
 	else if (state.kind === 'finishing') next = finishing(life, state, event);
 	else if (state.kind === 'done') next = done(life, state, event);
 	else if (state.kind === 'failed' || state.kind === 'cancelled') next = ended(life, event);
-	else if (event.type === 'chosen') next = { life, effects: [{ type: 'abort_stream', stream: event.stream }] };
+	// A file chosen that no Save waits for, as for a report removed while
+	// the chooser was open, is let go.
+	if (next === null && event.type === 'chosen')
+		next = { life, effects: [{ type: 'abort_stream', stream: event.stream }] };
 	return next ?? { life, effects: [] };
 }
 

@@ -787,9 +787,15 @@ const table = [
 
 	['failed', 'remove', removed, [remove_section], ended_look('')],
 	['cancelled', 'remove', removed, [remove_section], ended_look('')],
-	// A file chosen after its report was removed is let go.
-	['removed', 'chosen', unchanged, [{ type: 'abort_stream', stream }], ended_look('')],
 ];
+
+/**
+ * What an event that a state does not take does: nothing, but for a file
+ * chosen then, which is let go.
+ * @param {Event} event
+ * @returns {Effect[]}
+ */
+const let_go = (event) => (event.type === 'chosen' ? [{ type: 'abort_stream', stream: event.stream }] : []);
 
 test('every event in every state moves a report on as the table says, with all it carries, or changes nothing', () => {
 	const rows = new Map(table.map(([state, event, ...rest]) => [state + ' | ' + event, rest]));
@@ -803,7 +809,7 @@ test('every event in every state moves a report on as the table says, with all i
 			rows.delete(where);
 			if (row === undefined) {
 				assert.deepEqual(next, life, where + ': changes nothing');
-				assert.deepEqual(effects, [], where + ': does nothing');
+				assert.deepEqual(effects, let_go(make(life.runs)), where + ': does nothing');
 				continue;
 			}
 			const [want_next, want_effects, want_look] = row;
@@ -838,15 +844,15 @@ test('a report too large to keep of a log cut short, status 255, is saved when i
 	assert.deepEqual(whole.effects, [stop_worker, { type: 'check_report', run: 2, report: whole_report }]);
 });
 
-test('an answer of an earlier run changes nothing, in any state', () => {
+test('an answer of an earlier run changes nothing, in any state, and a file chosen then is let go', () => {
 	for (const [state_name, life] of Object.entries(states)) {
 		if (life.runs === 0) continue;
 		for (const [event_name, make] of Object.entries(events)) {
 			const event = make(life.runs - 1);
-			if (!('run' in event) || event.type === 'chosen') continue;
+			if (!('run' in event)) continue;
 			const { life: next, effects } = step(life, event);
 			assert.deepEqual(next, life, state_name + ' | ' + event_name + ' of the run before');
-			assert.deepEqual(effects, [], state_name + ' | ' + event_name + ' of the run before');
+			assert.deepEqual(effects, let_go(event), state_name + ' | ' + event_name + ' of the run before');
 		}
 	}
 });

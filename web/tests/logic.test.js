@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import child_process from 'node:child_process';
 import { printed, gather_report } from '../page/report.js';
 import { one_at_a_time } from '../page/queue.js';
+import { offers_chooser, chooser_failed, first_bytes_read } from '../page/answers.js';
 import { reading, read_from_bytes, read_from_slices, read_from_stream } from '../page/reading.js';
 import {
 	shown_name,
@@ -603,4 +604,33 @@ test('events are taken one at a time: one fed while the step before is carried o
 	assert.throws(() => failing(4));
 	failing(5);
 	assert.deepEqual(taken.slice(-2), ['take 4', 'take 5']);
+});
+
+test("the browser's answers as the events of a report's life: the chooser's, and a log's first bytes", () => {
+	assert.deepEqual(
+		[
+			[true, true],
+			[true, false],
+			[false, true],
+		].map(([has, wait]) => offers_chooser(has, wait)),
+		[true, false, false],
+	);
+	/** @type {[string, 'choosing' | 'opening', string][]} */
+	const failures = [
+		['AbortError', 'choosing', 'not_chosen'],
+		['SecurityError', 'choosing', 'no_chooser'],
+		['NotAllowedError', 'choosing', 'no_chooser'],
+		['AbortError', 'opening', 'no_chooser'],
+		['NotAllowedError', 'opening', 'no_chooser'],
+	];
+	for (const [error, when, type] of failures)
+		assert.deepEqual(chooser_failed(4, error, when), { type, run: 4 }, error + ' ' + when);
+	/** @type {[Uint8Array | null, boolean][]} */
+	const firsts = [
+		[null, true],
+		[new Uint8Array(Buffer.from('H Run 3')), true],
+		[new Uint8Array(Buffer.from('T  1 0000 0100')), false],
+	];
+	for (const [first, may] of firsts)
+		assert.deepEqual(first_bytes_read(4, first), { type: 'first_read', run: 4, may_be_a_log: may }, String(first));
 });
