@@ -5,7 +5,8 @@
 //   webkit   WebKitGTK's MiniBrowser (Safari's engine), in the display that
 //            xvfb-run gives, by WebKitWebDriver through selenium-webdriver.
 // Each has open(url), choose(paths), evaluate(function, argument),
-// screenshot(file) and close(); Firefox also prints with pdf(file, format).
+// press_enter(), screenshot(file) and close(); Firefox also prints with
+// pdf(file, format).
 // WebKit's WebDriver cannot print: print-in-webkit.py prints there.
 import child_process from 'node:child_process';
 import fs from 'node:fs';
@@ -23,6 +24,7 @@ import webdriver from 'selenium-webdriver';
  * @property {(url: string) => Promise<unknown>} open
  * @property {(paths: string[]) => Promise<unknown>} choose
  * @property {(fn: Function, argument?: any) => Promise<any>} evaluate runs fn(argument) in the page, and gives what it gives
+ * @property {() => Promise<unknown>} press_enter presses Enter where the keyboard's focus is
  * @property {(file: string) => Promise<unknown>} screenshot
  * @property {((file: string, format: import('puppeteer-core').PaperFormat) => Promise<unknown>) | null} pdf
  * @property {() => Promise<void>} close
@@ -83,6 +85,7 @@ async function open_firefox() {
 				...paths,
 			),
 		evaluate: (fn, argument) => page.evaluate(/** @type {(a: any) => any} */ (fn), argument),
+		press_enter: () => page.keyboard.press('Enter'),
 		screenshot: (file) => page.screenshot({ path: file }),
 		pdf: (file, format) => page.pdf({ path: file, format }),
 		downloads,
@@ -143,6 +146,7 @@ async function open_webkit() {
 		choose: async (paths) => (await driver.findElement(By.id('log'))).sendKeys(paths.join('\n')),
 		// The driver waits for a promise that the function returns.
 		evaluate: (fn, argument) => driver.executeScript(`return (${fn}).apply(null, arguments)`, argument),
+		press_enter: async () => (await driver.switchTo().activeElement()).sendKeys(webdriver.Key.ENTER),
 		screenshot: async (file) => fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64')),
 		pdf: null,
 		downloads: null,

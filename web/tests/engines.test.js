@@ -29,6 +29,8 @@ import {
 	pdf_pages,
 	characters_per_inch,
 	words,
+	choose_files_in_page,
+	no_report_of_a_file,
 } from './helpers.js';
 
 const page_file = path.resolve(setting('TOLVANER_PAGE'));
@@ -123,13 +125,14 @@ async function awkward_saves(browser, engine) {
 		`${engine}: ${failed.status}`,
 	);
 	assert.equal(failed.disabled, false, engine);
+	// Save pressed by the keyboard, then its Cancel, where the focus goes.
+	await browser.evaluate(() => /** @type {HTMLElement} */ (document.querySelector('section.log .save')).focus());
+	await browser.press_enter();
+	await browser.evaluate(() => window.until(() => document.activeElement?.className === 'cancel'));
+	await browser.press_enter();
 	const focus = await browser.evaluate(async () => {
 		const first = () => document.querySelectorAll('section.log')[0];
-		const save = /** @type {HTMLButtonElement} */ (first().querySelector('.save'));
-		save.focus();
-		save.click();
-		await window.until(() => document.activeElement?.className === 'cancel');
-		/** @type {HTMLButtonElement} */ (document.activeElement).click();
+		await window.until(() => / Save was cancelled\.$/.test(first().querySelector('.status')?.textContent || ''));
 		return { status: first().querySelector('.status')?.textContent, focus: document.activeElement?.className };
 	});
 	assert.deepEqual(
@@ -137,28 +140,77 @@ async function awkward_saves(browser, engine) {
 		{ status: big.status + ' The report was not saved: Save was cancelled.', focus: 'save' },
 		engine,
 	);
+	await keyboard_saves(browser, engine);
 	const downloads = await browser.evaluate(async () => {
 		const before = (window.caught_names || []).length;
 		const read = Blob.prototype.arrayBuffer;
 		let remove_at = 1;
+		let settled = 0;
 		Blob.prototype.arrayBuffer = function () {
-			if (this.size === 1)
-				/** @type {HTMLElement} */ (
-					document.querySelectorAll('section.log')[remove_at].querySelector('.remove')
-				).click();
-			return read.call(this);
+			if (this.size !== 1) return read.call(this);
+			/** @type {HTMLElement} */ (document.querySelectorAll('section.log')[remove_at].querySelector('.remove')).click();
+			const back = read.call(this);
+			const count = () => settled++;
+			back.then(count, count);
+			return back;
 		};
 		for (const at of [1, 0]) {
 			remove_at = at;
 			/** @type {HTMLElement} */ (document.querySelectorAll('section.log')[at].querySelector('.save')).click();
 			await window.until(() => document.querySelectorAll('section.log').length === at);
 		}
-		await new Promise((resolve) => setTimeout(resolve, 2000));
+		// Once both reads back have come, a task later, a download would
+		// have begun.
+		await window.until(() => settled === 2);
+		await new Promise((resolve) => setTimeout(resolve));
 		Blob.prototype.arrayBuffer = read;
 		return (window.caught_names || []).slice(before);
 	});
 	assert.deepEqual(downloads, [], engine);
 	assert.equal(await browser.evaluate(() => window.workers.live), 0, engine);
+}
+
+// Save by the keyboard alone, and where the focus is once it ends: on
+// Save again, for a kept report and for one made again, downloaded, and
+// into a file of the page's own choice where the page offers to choose
+// one (an engine that can wait for the file).
+/**
+ * @param {Engine} browser
+ * @param {string} engine
+ */
+async function keyboard_saves(browser, engine) {
+	await browser.open(page_url);
+	await browser.evaluate(until_in_page);
+	await browser.evaluate(sections_in_page, 0);
+	await browser.choose([setting('TOLVANER_BIG_LOG'), path.join(examples, 'run3.exp')]);
+	await browser.evaluate(() =>
+		window.until(() => document.querySelectorAll('section.log[data-state=done]').length === 2),
+	);
+	// Presses Save of the n'th report by the keyboard; gives, once its Save
+	// has ended, where the focus is and how it ended.
+	const save = async (/** @type {number} */ n) => {
+		await browser.evaluate((/** @type {number} */ i) => {
+			window.before_saves = window.caught_saves.length;
+			/** @type {HTMLElement} */ (document.querySelectorAll('section.log .save')[i]).focus();
+		}, n);
+		await browser.press_enter();
+		return browser.evaluate(async (/** @type {number} */ i) => {
+			const section = document.querySelectorAll('section.log')[i];
+			const status = () => section.querySelector('.status')?.textContent || '';
+			await window.until(
+				() =>
+					(window.caught_saves.length > window.before_saves || / The report was saved as /.test(status())) &&
+					!(/** @type {HTMLButtonElement} */ (section.querySelector('.save')).disabled),
+			);
+			return { on_save: document.activeElement === section.querySelector('.save'), status: status() };
+		}, n);
+	};
+	for (const n of [1, 0]) assert.equal((await save(n)).on_save, true, `${engine}: Save of report ${n}, downloaded`);
+	await browser.evaluate(choose_files_in_page);
+	await browser.evaluate(() => {
+		window.answer = 'chosen';
+	});
+	for (const n of [1, 0]) assert.equal((await save(n)).on_save, true, `${engine}: Save of report ${n}, chosen`);
 }
 
 // A log that became shorter on disk after it was chosen, before its turn:
@@ -346,7 +398,7 @@ for (const engine of engines) {
 					const where = `${engine}: ${batch[i]}`;
 					if (want.report.length === 0) {
 						assert.equal(shown[i].saved, null, where);
-						assert.match(shown[i].status, /^No report: (this is not a timing log|the file is empty)/, where);
+						assert.match(shown[i].status, no_report_of_a_file, where);
 					} else {
 						assert.ok(
 							Buffer.from(shown[i].saved ?? '', 'base64').equals(want.report),
@@ -413,15 +465,19 @@ for (const engine of engines) {
 					for (const section of document.querySelectorAll('section.log')) section.remove();
 				});
 				await browser.evaluate(count_workers_in_page);
+				await browser.evaluate(until_in_page);
 				await browser.evaluate(() => {
 					window.reads = 0;
 					const whole = Blob.prototype.arrayBuffer;
+					window.settled_reads = 0;
 					Blob.prototype.arrayBuffer = function () {
 						const read = whole.call(this);
 						if (this.size > 4096) {
 							const sections = document.querySelectorAll('section.log');
 							const control = ++window.reads === 1 ? '.cancel' : window.reads === 2 ? '.remove' : null;
 							if (control) /** @type {HTMLElement} */ (sections[window.reads - 1].querySelector(control)).click();
+							const count = () => window.settled_reads++;
+							read.then(count, count);
 						}
 						return read;
 					};
@@ -436,9 +492,12 @@ for (const engine of engines) {
 					assert.ok(Date.now() - started < 60000, 'two logs are done within a minute');
 					await new Promise((resolve) => setTimeout(resolve, 100));
 				}
-				// Longer than a read of the whole file takes: nothing comes of
-				// the two after that.
-				await new Promise((resolve) => setTimeout(resolve, 3000));
+				// Once every whole read has come back, a task later, the page
+				// has taken its bytes: nothing comes of the two after that.
+				await browser.evaluate(async () => {
+					await window.until(() => window.settled_reads === window.reads);
+					await new Promise((resolve) => setTimeout(resolve));
+				});
 				const shown = await browser.evaluate(sections_in_page, 0);
 				assert.equal(shown.length, 2);
 				assert.match(shown[0].status, /^Cancelled after reading 0 of 50,000,\d{3} bytes/);

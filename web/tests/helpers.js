@@ -271,7 +271,48 @@ const words = (/** @type {string} */ text) =>
 		.map((line) => line.trim().replace(/\s+/g, ' '))
 		.filter((line) => line !== '');
 
+// In the page: a choice of file to save in that answers as the test has
+// it, window.answer: 'chosen' (a file that takes the report and counts
+// its blocks), 'cancelled', 'refused', or 'full' (a file that fails at
+// its third block).
+function choose_files_in_page() {
+	window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
+	window.showSaveFilePicker = async (options) => {
+		const chosen = window.chosen;
+		chosen.names.push(options.suggestedName);
+		if (window.answer === 'cancelled') throw new DOMException('The user aborted a request.', 'AbortError');
+		if (window.answer === 'refused') throw new DOMException('Not allowed here.', 'SecurityError');
+		const full = window.answer === 'full';
+		return {
+			name: 'chosen.prn',
+			createWritable: async () =>
+				/** @type {WritableStream<Uint8Array<ArrayBuffer>>} */ (
+					new WritableStream({
+						write(block) {
+							if (full && chosen.blocks.length === 2) throw new DOMException('The disk is full.', 'QuotaExceededError');
+							chosen.blocks.push(new Blob([block]));
+							chosen.largest = Math.max(chosen.largest, block.byteLength);
+						},
+						close() {
+							chosen.closed = true;
+						},
+						abort() {
+							chosen.aborted = true;
+						},
+					})
+				),
+		};
+	};
+}
+
+// What the page says of a file that Linux prints no report of: that it is
+// no log, empty, or saved in a way that no log is.
+const no_report_of_a_file =
+	/^No report: (this is not a timing log|the file is empty|the file starts with a byte-order mark|the file is saved as UTF-16)/;
+
 export {
+	no_report_of_a_file,
+	choose_files_in_page,
 	setting,
 	axe_source,
 	accessibility_in_page,

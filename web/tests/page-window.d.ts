@@ -16,6 +16,19 @@ interface Window {
 	};
 	// How many reads of a file the page made.
 	reads: number;
+	// Whether the page's reads wait for the test to let them go.
+	holding_reads: boolean;
+	// Lets the first read of the page's that a test holds finish, and
+	// settles once the page has had its bytes.
+	let_read_go(): Promise<void>;
+	// How many URLs of blobs the page made: one for each download.
+	object_urls: number;
+	// Whether Cancel was offered each time the chosen file was closed.
+	cancel_offered: boolean[];
+	// How many saves had been caught before a Save.
+	before_saves: number;
+	// How many of the page's reads have come back, or failed.
+	settled_reads: number;
 	// The most bytes that one read of the page's took.
 	largest_read: number;
 	// Whether each block of a report's lines is laid out, as the browser

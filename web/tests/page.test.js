@@ -34,6 +34,8 @@ import {
 	pdf_pages,
 	characters_per_inch,
 	words,
+	choose_files_in_page,
+	no_report_of_a_file,
 } from './helpers.js';
 
 const page_file = path.resolve(setting('TOLVANER_PAGE'));
@@ -153,8 +155,7 @@ async function hold_to_linux(page, logs) {
 				assert.equal(got.text, shown_text(printed_text(want.report)), `${where}: the report's text differs`);
 			}
 			if (want.status === 0) assert.match(got.status, /^The report (is complete|ends early)/, where);
-			else if (want.report.length === 0)
-				assert.match(got.status, /^No report: (this is not a timing log|the file is empty)/, where);
+			else if (want.report.length === 0) assert.match(got.status, no_report_of_a_file, where);
 			else assert.fail(`${where}: Linux failed after printing, which no log on the disk makes it do`);
 			agreed++;
 		}
@@ -688,8 +689,9 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	);
 	await page.locator('section.log .cancel').click();
 	assert.equal(await page.evaluate(() => window.workers.live), 0, 'the worker is stopped');
-	// Longer than the whole log takes: nothing of it comes after the Cancel.
-	await page.waitForTimeout(3000);
+	// The same log again, to its end, after the Cancel: by then the log
+	// cancelled would have had its report, and nothing of it has come.
+	await choose(page, [big]);
 	const section = page.locator('section.log').first();
 	const cancelled = await section.evaluate((/** @type {Element} */ s) => ({
 		status: /** @type {HTMLElement} */ (s.querySelector('.status')).textContent,
@@ -707,7 +709,7 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	await choose(page, [sample]);
 	await choose(page, [{ name: 'not-a-log.exp', mimeType: 'text/plain', buffer: Buffer.from('T  1 0000 0100\r\n') }]);
 	const finished = await page.evaluate(() =>
-		[...document.querySelectorAll('section.log')].slice(1).map((s) => ({
+		[...document.querySelectorAll('section.log')].slice(2).map((s) => ({
 			failed: s.classList.contains('failed'),
 			progress: /** @type {HTMLProgressElement} */ (s.querySelector('progress')).hidden,
 		})),
@@ -747,16 +749,30 @@ function refuse_in_workers(page) {
 	});
 }
 
-// Each read of a file that the page makes takes a second; window.reads
-// counts them.
+// Each read of a file that the page makes waits until the test lets it
+// go, while window.holding_reads is set: window.let_read_go() lets the
+// first read still held finish, and settles once the page has had its
+// bytes. window.reads counts them.
 /** @param {Page} page */
-function read_slowly(page) {
+function hold_reads(page) {
 	return page.evaluate(() => {
 		window.reads = 0;
+		window.holding_reads = true;
+		/** @type {(() => Promise<unknown>)[]} */
+		const held = [];
 		const whole = Blob.prototype.arrayBuffer;
 		Blob.prototype.arrayBuffer = function () {
+			if (!window.holding_reads) return whole.call(this);
 			window.reads++;
-			return new Promise((resolve) => setTimeout(resolve, 1000)).then(() => whole.call(this));
+			return new Promise((resolve, reject) => {
+				held.push(() => whole.call(this).then(resolve, reject));
+			});
+		};
+		window.let_read_go = async () => {
+			const go = held.shift();
+			if (go !== undefined) await go();
+			// A task later the page has taken what the read gave.
+			await new Promise((resolve) => setTimeout(resolve));
 		};
 	});
 }
@@ -849,24 +865,36 @@ test('Cancel and Remove hold while the page reads a file that its worker may not
 	const page = await open_page();
 	await count_workers(page);
 	await refuse_in_workers(page);
-	await read_slowly(page);
+	await hold_reads(page);
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [sample, sample, sample]);
+	/** @param {number} count */
+	const reads_asked = (count) => page.waitForFunction((/** @type {number} */ n) => window.reads === n, count);
+	const let_go = () => page.evaluate(() => window.let_read_go());
 	// The first is cancelled while the page reads its first bytes, and the
-	// second removed while the page reads it whole (each read a second
-	// long, from when its log starts); the third gets its report.
-	await page.waitForTimeout(300);
+	// second removed while the page reads it whole; the third gets its
+	// report. Each read held so, once let go, comes to a log that no
+	// longer waits for it.
+	await reads_asked(1);
 	await page.locator('section.log .cancel').first().click();
-	await page.waitForTimeout(1500);
+	await let_go();
+	await reads_asked(2);
+	await let_go();
+	await reads_asked(3);
 	await page.locator('section.log .remove').nth(1).click();
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2, null, {
-		timeout: 30000,
-	});
-	// Longer than the reads take: nothing comes of the two after that.
-	await page.waitForTimeout(2500);
+	await let_go();
+	await reads_asked(4);
+	await let_go();
+	await reads_asked(5);
+	await let_go();
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2);
 	// The cancelled log's first bytes, the removed one's first bytes and
-	// the whole of it, and the third's: no more is read of the two.
+	// the whole of it, and the third's, each come back: no more is read of
+	// the two.
 	assert.equal(await page.evaluate(() => window.reads), 5);
+	await page.evaluate(() => {
+		window.holding_reads = false;
+	});
 	const shown = await sections(page, 0);
 	assert.equal(shown.length, 2);
 	assert.match(shown[0].status, /^Cancelled after reading/);
@@ -897,49 +925,17 @@ test('Cancel and Remove stop a Save that makes the report again, and nothing is 
 	assert.equal(await page.locator('.save').isDisabled(), false);
 	assert.equal(await page.locator('progress').isVisible(), false);
 	assert.equal(await page.evaluate(() => window.workers.live), 0);
-	// Remove, at once after Save.
+	// Remove, at once after Save; then the same log's Save to its download,
+	// by when the one removed would have been downloaded too.
 	await page.click('.save');
 	await page.click('.remove');
-	await page.waitForTimeout(4000);
-	assert.deepEqual(downloads, []);
+	await choose(page, [big]);
+	await Promise.all([page.waitForEvent('download', { timeout: 120000 }), page.click('.save')]);
+	assert.deepEqual(downloads, [path.basename(big, '.exp') + '.prn']);
 	assert.equal(await page.evaluate(() => window.workers.live), 0);
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
-
-// In the page: a choice of file to save in that answers as the test has
-// it, window.answer: 'chosen' (a file that takes the report and counts
-// its blocks), 'cancelled', 'refused', or 'full' (a file that fails at
-// its third block).
-function choose_files_in_page() {
-	window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
-	window.showSaveFilePicker = async (options) => {
-		const chosen = window.chosen;
-		chosen.names.push(options.suggestedName);
-		if (window.answer === 'cancelled') throw new DOMException('The user aborted a request.', 'AbortError');
-		if (window.answer === 'refused') throw new DOMException('Not allowed here.', 'SecurityError');
-		const full = window.answer === 'full';
-		return {
-			name: 'chosen.prn',
-			createWritable: async () =>
-				/** @type {WritableStream<Uint8Array<ArrayBuffer>>} */ (
-					new WritableStream({
-						write(block) {
-							if (full && chosen.blocks.length === 2) throw new DOMException('The disk is full.', 'QuotaExceededError');
-							chosen.blocks.push(new Blob([block]));
-							chosen.largest = Math.max(chosen.largest, block.byteLength);
-						},
-						close() {
-							chosen.closed = true;
-						},
-						abort() {
-							chosen.aborted = true;
-						},
-					})
-				),
-		};
-	};
-}
 
 // In the page: the SHA-256 of what the chosen file was given.
 async function chosen_digest() {
@@ -1172,13 +1168,24 @@ test('Save into a chosen file by the keyboard ends with the focus on Save: a kep
 test('Remove while the page reads back a report to download it downloads nothing, kept or made again', async () => {
 	const { page, downloads } = await open_big_and_sample();
 	await page.evaluate(() => {
+		window.reads = 0;
+		window.object_urls = 0;
 		const read = Blob.prototype.arrayBuffer;
 		Blob.prototype.arrayBuffer = function () {
-			if (this.size === 1)
-				/** @type {HTMLElement} */ (
-					document.querySelectorAll('section.log')[window.remove_at].querySelector('.remove')
-				).click();
-			return read.call(this);
+			if (this.size !== 1) return read.call(this);
+			/** @type {HTMLElement} */ (
+				document.querySelectorAll('section.log')[window.remove_at].querySelector('.remove')
+			).click();
+			const back = read.call(this);
+			const settled = () => window.reads++;
+			back.then(settled, settled);
+			return back;
+		};
+		// A download starts with the blob's URL, made at once.
+		const create = URL.createObjectURL;
+		URL.createObjectURL = (blob) => {
+			window.object_urls++;
+			return create(blob);
 		};
 	});
 	for (const at of [1, 0]) {
@@ -1190,7 +1197,11 @@ test('Remove while the page reads back a report to download it downloads nothing
 			timeout: 120000,
 		});
 	}
-	await page.waitForTimeout(2000);
+	// Once both reads back have come, a task later, a download would have
+	// begun.
+	await page.waitForFunction(() => window.reads === 2);
+	await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+	assert.equal(await page.evaluate(() => window.object_urls), 0);
 	assert.deepEqual(downloads, []);
 	assert.equal(await page.evaluate(() => window.workers.live), 0);
 	assert.deepEqual(page.errors, []);
@@ -1200,9 +1211,11 @@ test('Remove while the page reads back a report to download it downloads nothing
 test('a Cancel pressed as the chosen file closes leaves a file that holds the report, and says so', async () => {
 	const page = await open_page();
 	await page.evaluate(choose_files_in_page);
-	// The moment the page closes the file, its Cancel is pressed.
+	// The moment the page closes the file, its Cancel is pressed, though
+	// the section no longer offers it, as a click that was on its way.
 	await page.evaluate(() => {
 		window.answer = 'chosen';
+		window.cancel_offered = [];
 		const pick = /** @type {NonNullable<Window['showSaveFilePicker']>} */ (window.showSaveFilePicker);
 		window.showSaveFilePicker = async (options) => {
 			const handle = await pick(options);
@@ -1214,7 +1227,9 @@ test('a Cancel pressed as the chosen file closes leaves a file that holds the re
 					return new WritableStream({
 						write: (block) => writer.write(block),
 						close() {
-							/** @type {HTMLElement} */ (document.querySelector('section.log .cancel')).click();
+							const cancel = /** @type {HTMLElement} */ (document.querySelector('section.log:last-child .cancel'));
+							window.cancel_offered.push(!cancel.hidden);
+							cancel.click();
 							return writer.close();
 						},
 						abort: (reason) => writer.abort(reason),
@@ -1249,6 +1264,11 @@ test('a Cancel pressed as the chosen file closes leaves a file that holds the re
 			window.chosen = { names: [], blocks: [], largest: 0, closed: false, aborted: false };
 		});
 	}
+	assert.deepEqual(
+		await page.evaluate(() => window.cancel_offered),
+		[false, false],
+		'Cancel offered as the file closes',
+	);
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
