@@ -326,6 +326,60 @@ const print_and_remove = (state, shown, remove_effects) => [
 	[state, 'remove', removed, [...remove_effects, remove_section], ended_look('')],
 ];
 
+// What the chosen file says while a report is made again into it, and
+// Cancel then: the worker stops either way.
+/**
+ * @param {string} state
+ * @returns {Row[]}
+ */
+const file_answers = (state) => [
+	[
+		state,
+		'file_closing',
+		saving((run) => ({ kind: 'closing', run, file_name })),
+		[stop_worker],
+		closing_look('Saving the report\u2026'),
+	],
+	[state, 'file_closed', save_ended(saved_as), [stop_worker], shown_look(saved_as)],
+	[state, 'file_failed', save_ended(not_written), [stop_worker], shown_look(not_written)],
+	[
+		state,
+		'cancel',
+		saving((run) => ({ kind: 'stopping', run, file_name })),
+		[stop_worker, abort_file],
+		closing_look('Stopping the Save\u2026'),
+	],
+];
+
+// What the worker says while a report is made again for a download, and
+// Cancel then: only the report shown, kept whole, is read back to be
+// downloaded; one of the same bytes that the worker could not keep is not.
+/**
+ * @param {string} state
+ * @returns {Row[]}
+ */
+const download_answers = (state) => [
+	[
+		state,
+		'result, made whole',
+		saving((run) => ({ kind: 'checking', run, report: whole_report })),
+		[stop_worker, { type: 'check_report', run: 2, report: whole_report }],
+		shown_look(''),
+	],
+	...['result', 'result, too large to keep', 'result, another report'].map(
+		(event) =>
+			/** @type {Row} */ ([
+				state,
+				event,
+				save_ended(changed, true),
+				[stop_worker],
+				shown_look(changed, { failed: true }),
+			]),
+	),
+	[state, 'worker_error', save_ended(could_not_run), [stop_worker], shown_look(could_not_run)],
+	[state, 'cancel', save_ended(cancelled_save), [stop_worker], shown_look(cancelled_save)],
+];
+
 // state, event: the next life, made of the one before; the effects, each
 // with all it carries; and all that the section then shows.
 /** @typedef {[string, string, Next, Effect[], Look]} Row */
@@ -612,22 +666,7 @@ const table = [
 	],
 	// The worker closes its stream only with the report that is shown: the
 	// file then has all of it, and Cancel no longer stops it.
-	[
-		'making into a file',
-		'file_closing',
-		saving((run) => ({ kind: 'closing', run, file_name })),
-		[stop_worker],
-		closing_look('Saving the report\u2026'),
-	],
-	['making into a file', 'file_closed', save_ended(saved_as), [stop_worker], shown_look(saved_as)],
-	['making into a file', 'file_failed', save_ended(not_written), [stop_worker], shown_look(not_written)],
-	[
-		'making into a file',
-		'cancel',
-		saving((run) => ({ kind: 'stopping', run, file_name })),
-		[stop_worker, abort_file],
-		closing_look('Stopping the Save\u2026'),
-	],
+	...file_answers('making into a file'),
 	...print_and_remove('making into a file', making_look, [stop_worker, abort_file]),
 	[
 		'making into a file, made',
@@ -636,22 +675,7 @@ const table = [
 		[],
 		{ ...making_look, progress: 500 },
 	],
-	[
-		'making into a file, made',
-		'file_closing',
-		saving((run) => ({ kind: 'closing', run, file_name })),
-		[stop_worker],
-		closing_look('Saving the report\u2026'),
-	],
-	['making into a file, made', 'file_closed', save_ended(saved_as), [stop_worker], shown_look(saved_as)],
-	['making into a file, made', 'file_failed', save_ended(not_written), [stop_worker], shown_look(not_written)],
-	[
-		'making into a file, made',
-		'cancel',
-		saving((run) => ({ kind: 'stopping', run, file_name })),
-		[stop_worker, abort_file],
-		closing_look('Stopping the Save\u2026'),
-	],
+	...file_answers('making into a file, made'),
 	...print_and_remove('making into a file, made', making_look, [stop_worker, abort_file]),
 
 	[
@@ -663,36 +687,12 @@ const table = [
 	],
 	[
 		'making for a download',
-		'result, made whole',
-		saving((run) => ({ kind: 'checking', run, report: whole_report })),
-		[stop_worker, { type: 'check_report', run: 2, report: whole_report }],
-		shown_look(''),
-	],
-	// A report of the same bytes that the worker could not keep.
-	[
-		'making for a download',
-		'result, too large to keep',
-		save_ended(changed, true),
-		[stop_worker],
-		shown_look(changed, { failed: true }),
-	],
-	['making for a download', 'result', save_ended(changed, true), [stop_worker], shown_look(changed, { failed: true })],
-	[
-		'making for a download',
-		'result, another report',
-		save_ended(changed, true),
-		[stop_worker],
-		shown_look(changed, { failed: true }),
-	],
-	[
-		'making for a download',
 		'refused',
 		saving((run) => ({ ...making(run, null), reading: true })),
 		[stop_worker, { type: 'read_whole', run: 2 }],
 		making_look,
 	],
-	['making for a download', 'worker_error', save_ended(could_not_run), [stop_worker], shown_look(could_not_run)],
-	['making for a download', 'cancel', save_ended(cancelled_save), [stop_worker], shown_look(cancelled_save)],
+	...download_answers('making for a download'),
 	...print_and_remove('making for a download', making_look, [stop_worker]),
 	[
 		'making for a download, reading',
@@ -719,47 +719,12 @@ const table = [
 	],
 	[
 		'making for a download, reading',
-		'result, made whole',
-		saving((run) => ({ kind: 'checking', run, report: whole_report })),
-		[stop_worker, { type: 'check_report', run: 2, report: whole_report }],
-		shown_look(''),
-	],
-	[
-		'making for a download, reading',
-		'result',
-		save_ended(changed, true),
-		[stop_worker],
-		shown_look(changed, { failed: true }),
-	],
-	[
-		'making for a download, reading',
-		'result, too large to keep',
-		save_ended(changed, true),
-		[stop_worker],
-		shown_look(changed, { failed: true }),
-	],
-	[
-		'making for a download, reading',
-		'result, another report',
-		save_ended(changed, true),
-		[stop_worker],
-		shown_look(changed, { failed: true }),
-	],
-	[
-		'making for a download, reading',
 		'refused',
 		save_ended(changed, true),
 		[stop_worker],
 		shown_look(changed, { failed: true }),
 	],
-	[
-		'making for a download, reading',
-		'worker_error',
-		save_ended(could_not_run),
-		[stop_worker],
-		shown_look(could_not_run),
-	],
-	['making for a download, reading', 'cancel', save_ended(cancelled_save), [stop_worker], shown_look(cancelled_save)],
+	...download_answers('making for a download, reading'),
 	...print_and_remove('making for a download, reading', making_look, [stop_worker]),
 
 	['closing', 'file_closed', save_ended(saved_as), [], shown_look(saved_as)],
