@@ -140,7 +140,6 @@ async function awkward_saves(browser, engine) {
 		{ status: big.status + ' The report was not saved: Save was cancelled.', focus: 'save' },
 		engine,
 	);
-	await keyboard_saves(browser, engine);
 	const downloads = await browser.evaluate(async () => {
 		const before = (window.caught_names || []).length;
 		const read = Blob.prototype.arrayBuffer;
@@ -509,6 +508,7 @@ for (const engine of engines) {
 			}
 
 			await awkward_saves(browser, engine);
+			await keyboard_saves(browser, engine);
 			await names_saved(browser, engine);
 			await shorter_log(browser, engine);
 			await edited_in_place(browser, engine);
