@@ -1,6 +1,7 @@
-// The page's digest of a report, built here for the host: the same bytes
-// give the same digest however they are cut into blocks, and a report
-// that differs in any one byte, or in its length, gives another.
+// The page's digest of the bytes of a log that the program read, built
+// here for the host: the same bytes give the same digest however they are
+// cut into blocks, and bytes that differ in any one byte, or in their
+// length, give another.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,7 +54,7 @@ TEST(Digest, IsOfTheBytesHoweverTheyAreCut)
 	}
 }
 
-TEST(Digest, TellsAReportThatDiffersInOneByteOrItsLength)
+TEST(Digest, TellsBytesThatDifferInOneByteOrTheirLength)
 {
 	std::mt19937 random(11);
 	std::string bytes = random_bytes(random, 200);

@@ -2,8 +2,8 @@
 // every fourth word of a stripe of 32 bytes, so that a stripe costs four
 // multiplications that run side by side, then the bytes of the last part
 // stripe and the count, mixed into one word. It is not a cryptographic
-// digest: it tells a report from another that a changed log made, not
-// from one made to collide with it.
+// digest: it tells a log from the same log changed, not from one made to
+// collide with it.
 #include "digest.h"
 
 #include <cstring>

@@ -27,14 +27,17 @@ bool port_open(const char *name, int *handle)
 	return log_open(name) == 0;
 }
 
+// The digest of what the program reads tells its report from another's.
 long port_read(int, void *buffer, size_t size)
 {
-	return log_read(buffer, size);
+	long got = log_read(buffer, size);
+	if (got > 0)
+		digest_bytes(buffer, static_cast<size_t>(got));
+	return got;
 }
 
 size_t port_write(int, const void *bytes, size_t size)
 {
-	digest_bytes(bytes, size);
 	return report_write(bytes, size) < 0 ? 0 : size;
 }
 

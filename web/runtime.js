@@ -1,7 +1,7 @@
 // The module's side of a run, the same in the page's worker and in node:
 // runs the program on one log and hands back its status, whether a read
 // failed, how many bytes of the log the program took, and the digest of
-// the report it wrote. open(name) is
+// the bytes it read. open(name) is
 // given the name that the program completed and throws when it names no
 // log to read; without it every name opens the one log. read(into) puts
 // the log's next bytes into the Uint8Array into, a view into the module's
@@ -19,7 +19,7 @@
  * @property {(size: number) => number} argument_room room for the log's name, 0 when there is none
  * @property {() => void} start runs the program; it ends by the end import
  * @property {() => number} log_bytes_taken
- * @property {() => bigint} report_digest the digest of the bytes that the run wrote
+ * @property {() => bigint} log_digest the digest of the log's bytes that the run read
  */
 
 /**
@@ -28,7 +28,7 @@
  * @property {number} status the program's exit status
  * @property {boolean} read_failed whether a read of the log failed
  * @property {number} bytes_taken how many bytes of the log the program took
- * @property {string} digest the digest of the report's bytes, in 16 hexadecimal digits
+ * @property {string} digest the digest of the log's bytes that the program read, in 16 hexadecimal digits
  */
 
 /**
@@ -147,7 +147,7 @@ function tolvaner_result(run, error) {
 			status: error.status & 0xff,
 			read_failed: run.read_failed,
 			bytes_taken: run.exports.log_bytes_taken(),
-			digest: run.exports.report_digest().toString(16).padStart(16, '0'),
+			digest: run.exports.log_digest().toString(16).padStart(16, '0'),
 		};
 	throw error === undefined ? new Error('the module returned without an exit status') : error;
 }

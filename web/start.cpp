@@ -2,7 +2,7 @@
 // the bytes of the log's name, which the page writes there in UTF-8, then
 // start, which runs the program on that name, as a command line of its
 // own name and the one argument, and ends the run with its status; then
-// report_digest, the digest of what the run wrote.
+// log_digest, the digest of the log's bytes that the run read.
 #include <cstdlib>
 
 #include "digest.h"
@@ -20,9 +20,9 @@ extern "C" __attribute__((export_name("argument_room"))) char *argument_room(siz
 	return argument;
 }
 
-// The digest of the report that the run wrote, for the page to tell
+// The digest of the log's bytes that the run read, for the page to tell
 // whether a report made again is the one it shows.
-extern "C" __attribute__((export_name("report_digest"))) uint64_t report_digest()
+extern "C" __attribute__((export_name("log_digest"))) uint64_t log_digest()
 {
 	return digest_so_far();
 }

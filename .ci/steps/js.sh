@@ -1,4 +1,4 @@
-# the page's JavaScript: ESLint, Prettier, TypeScript's checker and the modules' imports, and its logic and each report's life under node, without a browser
+# the page's JavaScript: ESLint, Prettier, TypeScript's checker and the modules' imports, and its logic, each report's life and the pipe into a chosen file under node, without a browser
 npm_packages
 cd web
 npx eslint --max-warnings 0 .

@@ -26,7 +26,7 @@
  * @property {number} status
  * @property {number} report_bytes
  * @property {number} lines
- * @property {string} digest the digest of its bytes, as the module made it
+ * @property {string} digest the digest of the log's bytes as the program read them, as the module made it
  */
 
 /**
@@ -42,7 +42,7 @@
  * @property {string} text its first lines as they print
  * @property {number} lines its count of lines
  * @property {string} last_line its last line as it prints
- * @property {string} digest the digest of its bytes
+ * @property {string} digest the digest of the log's bytes as the program read them
  */
 
 /**
@@ -56,9 +56,10 @@
 /**
  * Whether a report made again is the one shown: the one rule that the
  * worker, which closes a chosen file only on such a report, and a
- * report's life, which saves only such a report, both follow. Its bytes
- * are the same where their count and their digest are; the status and
- * the lines are the same then too, and a slip in either would show.
+ * report's life, which saves only such a report, both follow. The
+ * program makes the same report of the same bytes: where the bytes it
+ * read have the same digest, its report has the same bytes, lines and
+ * status, and a slip in any of them would show.
  * @param {Expected} shown
  * @param {Expected} made
  */
