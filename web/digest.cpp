@@ -1,6 +1,6 @@
 // The digest is made as xxHash's 64-bit one is: four lanes that each take
-// every fourth word of a stripe of 32 bytes, so that a stripe costs four
-// multiplications that run side by side, then the bytes of the last part
+// every fourth word of a stripe of 32 bytes, so that the lanes'
+// multiplications run side by side, then the bytes of the last part
 // stripe and the count, mixed into one word. It is not a cryptographic
 // digest: it tells a log from the same log changed, not from one made to
 // collide with it.

@@ -208,14 +208,15 @@ export async function read_whole(held, run, feed) {
  * @param {string} name
  */
 export async function choose_file(run, feed, name) {
-	const has_chooser = typeof window.showSaveFilePicker === 'function';
-	if (!offers_chooser(has_chooser, typeof WebAssembly.Suspending === 'function') || !window.showSaveFilePicker) {
+	if (!offers_chooser(typeof window.showSaveFilePicker === 'function', typeof WebAssembly.Suspending === 'function')) {
 		feed({ type: 'no_chooser', run });
 		return;
 	}
 	let handle;
 	try {
-		handle = await window.showSaveFilePicker({ suggestedName: name });
+		handle = await /** @type {NonNullable<Window['showSaveFilePicker']>} */ (window.showSaveFilePicker)({
+			suggestedName: name,
+		});
 	} catch (error) {
 		feed(chooser_failed(run, error_name(error), 'choosing'));
 		return;

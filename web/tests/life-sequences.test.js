@@ -6,6 +6,7 @@
 // node --test web/tests/life-sequences.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { isDeepStrictEqual } from 'node:util';
 import fc from 'fast-check';
 import { new_life, step, look, holds_turn } from '../page/life.js';
 
@@ -215,7 +216,7 @@ function check(before, event, effects, after, promises, fail) {
 	// An answer of a run before the last changes nothing; a file chosen
 	// too late is let go.
 	if ('run' in event && event.run < before.runs) {
-		if (after !== before && JSON.stringify(after) !== JSON.stringify(before)) fail('a late answer changed the life');
+		if (!isDeepStrictEqual(after, before)) fail('a late answer changed the life');
 		if (types.some((t) => t !== 'abort_stream')) fail('a late answer did ' + types.join(', '));
 	}
 	// The turn: taken only by its start, and handed on once when left.
