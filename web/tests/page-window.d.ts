@@ -21,6 +21,8 @@ interface Window {
 	// Lets the first read of the page's that a test holds finish, and
 	// settles once the page has had its bytes.
 	let_read_go(): Promise<void>;
+	// Hands each worker that a test holds its log.
+	let_workers_go(): void;
 	// How many URLs of blobs the page made: one for each download.
 	object_urls: number;
 	// Whether Cancel was offered each time the chosen file was closed.

@@ -350,6 +350,8 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 				[...document.querySelectorAll('section.log')].indexOf(/** @type {Element} */ (section))
 			);
 		});
+	// The logs' workers are held, so that none ends while the focus moves.
+	await page.evaluate(hold_workers_in_page);
 	await page.setInputFiles('#log', [big_log, sample, sample]);
 	await page.locator('section.log .cancel').nth(1).focus();
 	await page.keyboard.press('Enter');
@@ -357,6 +359,7 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 	await page.locator('section.log .remove').nth(2).focus();
 	await page.keyboard.press('Enter');
 	assert.equal(await focused(), 'cancel of 2');
+	await page.evaluate(() => window.let_workers_go());
 	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 3);
 	await page.locator('section.log .remove').nth(2).focus();
 	await page.keyboard.press('Enter');
@@ -1050,6 +1053,28 @@ test('Save into a chosen file writes the report as the program makes it, and say
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
+
+// In the page: each worker started waits for its log, and so runs on,
+// until window.let_workers_go() hands every one held its log; the
+// workers started after that are not held.
+function hold_workers_in_page() {
+	/** @type {(() => void)[] | null} */
+	let held = [];
+	window.let_workers_go = () => {
+		for (const go of held || []) go();
+		held = null;
+	};
+	window.Worker = class extends window.Worker {
+		/**
+		 * @param {any} message
+		 * @param {any} [transfer]
+		 */
+		postMessage(message, transfer) {
+			if (held) held.push(() => super.postMessage(message, transfer));
+			else super.postMessage(message, transfer);
+		}
+	};
+}
 
 // In the page: the next worker started is given a module that does not
 // compile, so that its run fails.
