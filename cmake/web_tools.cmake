@@ -1,11 +1,14 @@
 # The programs that the web page's build takes from the machine, by the
 # names each may have: clang++ compiles for wasm32, lld's wasm-ld links,
 # LLVM's own ar and ranlib make the libraries, since GNU ar cannot index a
-# wasm object's symbols, and esbuild joins the page's modules. Debian's
-# packages clang, lld, llvm and esbuild hold them; Debian's esbuild is the
-# one version that a release is made with, so that it makes the same page.
+# wasm object's symbols, binaryen's wasm-opt makes the module able to wait
+# for a read, and esbuild joins the page's modules. Debian's packages
+# clang, lld, llvm, binaryen and esbuild hold them; Debian's binaryen and
+# esbuild are the one version each that a release is made with, so that
+# it makes the same page.
 set(web_ar_names llvm-ar llvm-ar-14)
 set(web_ranlib_names llvm-ranlib llvm-ranlib-14)
+set(web_optimizer_names wasm-opt)
 set(web_bundler_names esbuild)
 
 # Sets missing to what of them this machine lacks, each with the package
@@ -15,6 +18,7 @@ function(find_web_tools missing)
 	find_program(TOLVANER_WASM_LD wasm-ld)
 	find_program(TOLVANER_LLVM_AR NAMES ${web_ar_names})
 	find_program(TOLVANER_LLVM_RANLIB NAMES ${web_ranlib_names})
+	find_program(TOLVANER_WASM_OPT NAMES ${web_optimizer_names})
 	find_program(TOLVANER_ESBUILD NAMES ${web_bundler_names})
 	set(lacking)
 	if(NOT TOLVANER_CLANGXX)
@@ -25,6 +29,9 @@ function(find_web_tools missing)
 	endif()
 	if(NOT TOLVANER_LLVM_AR OR NOT TOLVANER_LLVM_RANLIB)
 		list(APPEND lacking "llvm-ar and llvm-ranlib (Debian: llvm)")
+	endif()
+	if(NOT TOLVANER_WASM_OPT)
+		list(APPEND lacking "wasm-opt (Debian: binaryen)")
 	endif()
 	if(NOT TOLVANER_ESBUILD)
 		list(APPEND lacking "esbuild (Debian: esbuild)")

@@ -19,7 +19,16 @@
  * @property {() => void} start runs the program; it ends by the end import
  * @property {() => number} log_bytes_taken
  * @property {() => bigint} log_digest the digest of the log's bytes that the run read
+ * @property {() => number} wait_room where the module keeps its calls while it waits for a read
+ * @property {(room: number) => void} asyncify_start_unwind
+ * @property {() => void} asyncify_stop_unwind
+ * @property {(room: number) => void} asyncify_start_rewind
+ * @property {() => void} asyncify_stop_rewind
+ * @property {() => number} asyncify_get_state 0 running, 1 unwinding, 2 rewinding
  */
+
+// What asyncify_get_state says while the module winds its calls back.
+const rewinding = 2;
 
 /**
  * How a run ended.
@@ -169,23 +178,48 @@ export function run_tolvaner(module, name, read, write, open) {
 }
 
 /**
- * The same, where read(into) gives a promise of its count, and into holds
- * until that promise settles: the module waits for each read, suspended
- * (WebAssembly.Suspending, in engines that have it), so that a file can
- * be read a part at a time into one buffer. Gives a promise of what
- * run_tolvaner gives.
+ * The same, where read(into) may give a promise of its count, and into
+ * holds until that promise settles. The module waits for each such read:
+ * binaryen's asyncify, with which the build makes it, unwinds its calls
+ * into its wait room (wait_room) and returns from start; once the bytes
+ * are there, start is called again and winds them back, and the read
+ * gives its count. Gives a promise of what run_tolvaner gives.
  * @param {WebAssembly.Module} module
  * @param {string} name
- * @param {(into: Uint8Array) => Promise<number>} read
+ * @param {(into: Uint8Array) => number | Promise<number>} read
  * @param {(bytes: Uint8Array) => void} write
  * @param {(name: string) => void} [open]
  */
-export async function run_tolvaner_suspending(module, name, read, write, open) {
-	const run = tolvaner_instance(module, name, read, write, open, (log_read) => new WebAssembly.Suspending(log_read));
-	try {
-		await WebAssembly.promising(run.exports.start)();
-	} catch (error) {
-		return tolvaner_result(run, error);
+export async function run_tolvaner_waiting(module, name, read, write, open) {
+	/** @type {Promise<number> | null} */
+	let waiting_for = null;
+	let count = 0;
+	/** @type {(log_read: (pointer: number, size: number) => number | Promise<number>) => unknown} */
+	const wrap_read = (log_read) => (/** @type {number} */ pointer, /** @type {number} */ size) => {
+		const exports = run.exports;
+		if (exports.asyncify_get_state() === rewinding) {
+			exports.asyncify_stop_rewind();
+			return count;
+		}
+		const got = log_read(pointer, size);
+		if (typeof got === 'number') return got;
+		waiting_for = got;
+		exports.asyncify_start_unwind(room);
+		return 0;
+	};
+	const run = tolvaner_instance(module, name, read, write, open, wrap_read);
+	const exports = run.exports;
+	const room = exports.wait_room();
+	for (;;) {
+		try {
+			exports.start();
+		} catch (error) {
+			return tolvaner_result(run, error);
+		}
+		if (waiting_for === null) return tolvaner_result(run);
+		exports.asyncify_stop_unwind();
+		count = await waiting_for;
+		waiting_for = null;
+		exports.asyncify_start_rewind(room);
 	}
-	return tolvaner_result(run);
 }

@@ -1,11 +1,12 @@
 // What a report's life asks of the browser, carried out: workers that run
-// the program, the page's own reads of a log, the chooser of a file to
-// save in and the pipe into it (pipe.js), and downloads. Each tells what
+// the program, and the slices of a log that the page reads for them; the
+// chooser of a file to save in and the pipe into it (pipe.js), and
+// downloads. Each tells what
 // came of it as an event of the run it was asked for; where a fact must
 // be made an event, answers.js makes it.
 import { by_id, element } from './dom.js';
 import { result_view, error_name } from './messages.js';
-import { offers_chooser, chooser_failed, first_bytes_read } from './answers.js';
+import { offers_chooser, chooser_failed } from './answers.js';
 import { pipe_into } from './pipe.js';
 
 /**
@@ -14,6 +15,7 @@ import { pipe_into } from './pipe.js';
  * @typedef {import('./protocol.js').Result} Result
  * @typedef {import('./protocol.js').FromWorker} FromWorker
  * @typedef {import('./protocol.js').RunRequest} RunRequest
+ * @typedef {import('./protocol.js').SliceWanted} SliceWanted
  * @typedef {import('./messages.js').LogBytes} LogBytes
  * @typedef {(event: Event) => void} Feed
  */
@@ -42,40 +44,50 @@ const worker_url = URL.createObjectURL(
 
 /**
  * Runs the program on held's log in a worker of its own, keeping a report
- * of at most limit bytes, on the bytes the page read where it read them,
- * and writing the report into save's stream for a Save.
+ * of at most limit bytes, and writing the report into save's stream for a
+ * Save.
  * @param {Held} held
  * @param {number} run
  * @param {Feed} feed
- * @param {{ limit?: number, bytes?: ArrayBuffer, save_to?: WritableStream<Uint8Array>, expected?: Expected }} [how]
+ * @param {{ limit?: number, save_to?: WritableStream<Uint8Array>, expected?: Expected }} [how]
  */
-export function start_worker(held, run, feed, { limit = keep_limit, bytes, save_to, expected } = {}) {
+export function start_worker(held, run, feed, { limit = keep_limit, save_to, expected } = {}) {
 	stop_worker(held);
 	const worker = new Worker(worker_url);
 	held.worker = worker;
 	worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => {
 		const data = event.data;
-		if (!data.done) feed({ type: 'progress', run, position: data.progress });
-		else feed({ type: data.refused ? 'refused' : 'result', run, result: data });
+		if (data.done) feed({ type: 'result', run, result: data });
+		else if ('slice' in data) void read_slice(held.file, worker, data.slice);
+		else feed({ type: 'progress', run, position: data.progress });
 	};
 	worker.onerror = (event) => {
 		event.preventDefault();
 		feed({ type: 'worker_error', run, message: event.message });
 	};
-	/** @type {Transferable[]} */
-	const transfer = [];
 	/** @type {RunRequest} */
 	const request = { module_bytes, file: held.file, size: held.size, shown_lines, keep_limit: limit };
-	if (save_to !== undefined) {
-		request.save_to = save_to;
-		request.expected = expected;
-		transfer.push(save_to);
+	if (save_to === undefined) worker.postMessage(request);
+	else worker.postMessage({ ...request, save_to, expected }, [save_to]);
+}
+
+/**
+ * Reads the slice of file that worker wants, and hands it over: the page
+ * reads it, since a worker may not read a file of a page opened from the
+ * disk in every engine (WebKit's may not).
+ * @param {File} file
+ * @param {Worker} worker
+ * @param {SliceWanted} wanted
+ */
+async function read_slice(file, worker, wanted) {
+	let bytes;
+	try {
+		bytes = await file.slice(wanted.start, wanted.end).arrayBuffer();
+	} catch (error) {
+		worker.postMessage({ slice_of: wanted.id, error: error_name(error) });
+		return;
 	}
-	if (bytes !== undefined) {
-		request.bytes = new Uint8Array(bytes);
-		transfer.push(bytes);
-	}
-	worker.postMessage(request, transfer);
+	worker.postMessage({ slice_of: wanted.id, bytes }, [bytes]);
 }
 
 /** @param {Held} held */
@@ -95,16 +107,15 @@ export function stop_worker(held) {
  * @param {Feed} feed
  * @param {WritableStream<Uint8Array> | null} stream
  * @param {Expected} expected
- * @param {ArrayBuffer} [bytes]
  */
-export function make_again(held, run, feed, stream, expected, bytes) {
+export function make_again(held, run, feed, stream, expected) {
 	if (stream === null) {
-		start_worker(held, run, feed, { limit: Infinity, bytes });
+		start_worker(held, run, feed, { limit: Infinity });
 		return;
 	}
 	const pipe = new TransformStream();
 	void pipe_into(held, run, feed, pipe.readable, stream);
-	start_worker(held, run, feed, { limit: 0, bytes, save_to: pipe.writable, expected });
+	start_worker(held, run, feed, { limit: 0, save_to: pipe.writable, expected });
 }
 
 /** @param {Held} held */
@@ -158,57 +169,15 @@ export async function make_view(held, run, feed, result) {
 }
 
 /**
- * The page's own read of a file that its worker may not read: the first
- * 4 KiB, which tell at once whether it may be a log.
- * @param {Held} held
- * @param {number} run
- * @param {Feed} feed
- */
-export async function read_first(held, run, feed) {
-	let first = null;
-	try {
-		first = new Uint8Array(await held.file.slice(0, 4096).arrayBuffer());
-	} catch {
-		// The whole read says what it can.
-	}
-	feed(first_bytes_read(run, first));
-}
-
-/**
- * Then all of it; where that fails, whether its first byte can be read,
- * which tells a file that is there from one that is not.
- * @param {Held} held
- * @param {number} run
- * @param {Feed} feed
- */
-export async function read_whole(held, run, feed) {
-	let bytes;
-	try {
-		bytes = await held.file.arrayBuffer();
-	} catch (error) {
-		let there = true;
-		try {
-			await held.file.slice(0, 1).arrayBuffer();
-		} catch {
-			there = false;
-		}
-		feed({ type: 'whole_failed', run, error: error_name(error), there });
-		return;
-	}
-	feed({ type: 'whole_read', run, bytes });
-}
-
-/**
  * A file that the user chooses to save the report in, where the browser
- * offers one that takes a stream (Chromium) and the program can wait for
- * it; where it does not, or will not from this page, the report is
- * downloaded.
+ * offers one that takes a stream (Chromium); where it does not, or will
+ * not from this page, the report is downloaded.
  * @param {number} run
  * @param {Feed} feed
  * @param {string} name
  */
 export async function choose_file(run, feed, name) {
-	if (!offers_chooser(typeof window.showSaveFilePicker === 'function', typeof WebAssembly.Suspending === 'function')) {
+	if (!offers_chooser(typeof window.showSaveFilePicker === 'function')) {
 		feed({ type: 'no_chooser', run });
 		return;
 	}

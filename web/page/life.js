@@ -2,7 +2,7 @@
 // moment it is removed, as one value and one function: step(life, event)
 // gives the life that follows and what the page must do for it. Nothing
 // here touches the page; the page carries out the effects and feeds back
-// what the user, the workers, the browser's reads and the chosen file do.
+// what the user, the workers and the chosen file do.
 // Every answer of the browser's carries the run it belongs to, and one
 // that is not the run a state waits for is too late and changes nothing.
 import { count, shown_name, report_name } from './messages.js';
@@ -44,7 +44,7 @@ import { same_report } from './protocol.js';
  * read back before it is handed over.
  * @typedef {{ kind: 'choosing', run: number }
  *   | { kind: 'writing', run: number, file_name: string }
- *   | { kind: 'making', run: number, file_name: string | null, position: number, made: boolean, reading: boolean }
+ *   | { kind: 'making', run: number, file_name: string | null, position: number, made: boolean }
  *   | { kind: 'closing', run: number, file_name: string }
  *   | { kind: 'stopping', run: number, file_name: string }
  *   | { kind: 'checking', run: number, report: Blob }} Save
@@ -54,7 +54,6 @@ import { same_report } from './protocol.js';
  * Where a report is in its life.
  * @typedef {{ kind: 'waiting' }
  *   | { kind: 'running', run: number, position: number }
- *   | { kind: 'reading', run: number, refused: Result, whole: boolean }
  *   | { kind: 'finishing', run: number }
  *   | { kind: 'done', shown: Shown, message: string, failed: boolean, outcome: string, save: Save | null }
  *   | { kind: 'failed', message: string }
@@ -74,18 +73,13 @@ import { same_report } from './protocol.js';
 
 /**
  * What happens to a report: the user's Cancel, Remove, Save and Print;
- * its turn to run; a worker's progress, result, refusal and error; the
- * page's own read of the file, its first bytes and then the whole; the
- * view made of a result; the chooser's answer; the chosen file closing or
- * failing; a download's report read back, or not.
+ * its turn to run; a worker's progress, result and error; the view made
+ * of a result; the chooser's answer; the chosen file closing or failing;
+ * a download's report read back, or not.
  * @typedef {{ type: 'cancel' } | { type: 'remove' } | { type: 'save' } | { type: 'print' } | { type: 'start' }
  *   | { type: 'progress', run: number, position: number }
  *   | { type: 'result', run: number, result: Result }
- *   | { type: 'refused', run: number, result: Result }
  *   | { type: 'worker_error', run: number, message: string }
- *   | { type: 'first_read', run: number, may_be_a_log: boolean }
- *   | { type: 'whole_read', run: number, bytes: ArrayBuffer }
- *   | { type: 'whole_failed', run: number, error: string, there: boolean }
  *   | { type: 'view', run: number, view: View, result: Result }
  *   | { type: 'chosen', run: number, file_name: string, stream: WritableStream<Uint8Array> }
  *   | { type: 'not_chosen', run: number } | { type: 'no_chooser', run: number }
@@ -96,17 +90,16 @@ import { same_report } from './protocol.js';
  */
 
 /**
- * What the page does for a step: start a worker on the log (with the
- * bytes the page read, or into a stream for a Save, or keeping the whole
- * report for a download) or stop it; read the file's first bytes or all
- * of it; make the view of a result; put the report on the page; hand the
+ * What the page does for a step: start a worker on the log (or one that
+ * writes into a stream for a Save, or keeps the whole report for a
+ * download) or stop it; make the view of a result; put the report on the
+ * page; hand the
  * turn to the next log; open the chooser; pipe a kept report into the
  * chosen file; abort the chosen file, or a stream chosen too late; read a
  * report back; download it; print it; take the report off the page.
- * @typedef {{ type: 'start_worker', run: number, bytes?: ArrayBuffer }
- *   | { type: 'make_again', run: number, stream: WritableStream<Uint8Array> | null, expected: Expected, bytes?: ArrayBuffer }
+ * @typedef {{ type: 'start_worker', run: number }
+ *   | { type: 'make_again', run: number, stream: WritableStream<Uint8Array> | null, expected: Expected }
  *   | { type: 'stop_worker' }
- *   | { type: 'read_first', run: number } | { type: 'read_whole', run: number }
  *   | { type: 'make_view', run: number, result: Result }
  *   | { type: 'show_report', view: View }
  *   | { type: 'turn_over' }
@@ -178,7 +171,7 @@ const cancelled_after = (life, position) =>
  * The states in which the log holds the turn: one log runs at a time.
  * @param {State} state
  */
-export const holds_turn = (state) => ['running', 'reading', 'finishing'].includes(state.kind);
+export const holds_turn = (state) => ['running', 'finishing'].includes(state.kind);
 
 /**
  * The step for event in life's state; an event that the state has no
@@ -193,7 +186,6 @@ export function step(life, event) {
 	let next = null;
 	if (state.kind === 'waiting') next = waiting(life, event);
 	else if (state.kind === 'running') next = running(life, state, event);
-	else if (state.kind === 'reading') next = reading(life, state, event);
 	else if (state.kind === 'finishing') next = finishing(life, state, event);
 	else if (state.kind === 'done') next = done(life, state, event);
 	else if (state.kind === 'failed' || state.kind === 'cancelled') next = ended(life, event);
@@ -254,14 +246,6 @@ function running(life, state, event) {
 			{ type: 'stop_worker' },
 			{ type: 'make_view', run: state.run, result: event.result },
 		]);
-	// The browser lets no worker read the file: the page reads it itself.
-	if (event.type === 'refused') {
-		const again = next_run(life);
-		return to(again, { kind: 'reading', run: again.runs, refused: event.result, whole: false }, [
-			{ type: 'stop_worker' },
-			{ type: 'read_first', run: again.runs },
-		]);
-	}
 	if (event.type === 'worker_error')
 		return to(
 			life,
@@ -274,44 +258,6 @@ function running(life, state, event) {
 			},
 			[{ type: 'stop_worker' }, { type: 'turn_over' }],
 		);
-	return null;
-}
-
-/**
- * The page reads the file itself: its first bytes, which say at once that
- * a file is no log, then all of it, which it hands to a new worker.
- * @param {Life} life
- * @param {{ kind: 'reading', run: number, refused: Result, whole: boolean }} state
- * @param {Event} event
- * @returns {Step | null}
- */
-function reading(life, state, event) {
-	// The worker was refused the file's first byte: none has been read.
-	if (event.type === 'cancel' || event.type === 'remove') return leave_turn(life, 0, event);
-	if (!('run' in event) || event.run !== state.run) return null;
-	const view = (/** @type {Result} */ result) =>
-		to(life, { kind: 'finishing', run: state.run }, [{ type: 'make_view', run: state.run, result }]);
-	if (event.type === 'first_read' && !state.whole) {
-		if (!event.may_be_a_log)
-			return view({ ...state.refused, read_failed: false, text: '', report: null, report_bytes: 0 });
-		return to(life, { ...state, whole: true }, [{ type: 'read_whole', run: state.run }]);
-	}
-	if (event.type === 'whole_read' && state.whole) {
-		const again = next_run(life);
-		return to(again, { kind: 'running', run: again.runs, position: 0 }, [
-			{ type: 'start_worker', run: again.runs, bytes: event.bytes },
-		]);
-	}
-	if (event.type === 'whole_failed' && state.whole) {
-		// A file whose first byte can be read is there: the browser would
-		// not read all of it at once.
-		if (!event.there) return view(state.refused);
-		const message =
-			'No report: this browser would not read the whole file (' +
-			event.error +
-			'). Another browser, or the tolvaner program itself, will make its report.';
-		return to(life, { kind: 'failed', message }, [{ type: 'turn_over' }]);
-	}
 	return null;
 }
 
@@ -482,7 +428,7 @@ function chooser_answer(life, state, save, event) {
 			return to(life, { ...state, save: { kind: 'writing', run, file_name } }, [
 				{ type: 'write_kept', run, report, stream: event.stream },
 			]);
-		return to(life, { ...state, save: { kind: 'making', run, file_name, position: 0, made: false, reading: false } }, [
+		return to(life, { ...state, save: { kind: 'making', run, file_name, position: 0, made: false } }, [
 			{ type: 'make_again', run, stream: event.stream, expected },
 		]);
 	}
@@ -491,7 +437,7 @@ function chooser_answer(life, state, save, event) {
 			return to(life, { ...state, save: { kind: 'checking', run, report } }, [{ type: 'check_report', run, report }]);
 		return to(
 			life,
-			{ ...state, save: { kind: 'making', run, file_name: null, position: 0, made: false, reading: false } },
+			{ ...state, save: { kind: 'making', run, file_name: null, position: 0, made: false } },
 			[{ type: 'make_again', run, stream: null, expected }],
 		);
 	}
@@ -521,7 +467,7 @@ const end_making = (save) =>
 function made_again(life, state, save, event) {
 	if (event.type === 'progress') return to(life, { ...state, save: { ...save, position: event.position } });
 	// The worker has made the report and stopped; only the file is to say.
-	if (save.made && (event.type === 'result' || event.type === 'refused' || event.type === 'worker_error')) return null;
+	if (save.made && (event.type === 'result' || event.type === 'worker_error')) return null;
 	if (event.type === 'worker_error')
 		return saved(
 			life,
@@ -529,9 +475,6 @@ function made_again(life, state, save, event) {
 			not_saved('this browser could not run the program on this log (' + event.message + ').'),
 			end_making(save),
 		);
-	if (save.file_name === null && (event.type === 'refused' || save.reading))
-		return read_for_download(life, state, save, event);
-	if (event.type === 'refused') return saved(life, state, changed, end_making(save), true);
 	if (event.type === 'result') return made(life, state, save, event.result);
 	if (save.file_name === null) return null;
 	// The worker closes its stream only when the report is the one shown;
@@ -563,41 +506,6 @@ function made(life, state, save, result) {
 		{ type: 'stop_worker' },
 		{ type: 'check_report', run: save.run, report },
 	]);
-}
-
-/**
- * A worker that may not read the file, as WebKit's from the disk: for a
- * download the page reads the file itself and hands its bytes over.
- * (Chromium's workers read a chosen file unless it has changed.)
- * @param {Life} life
- * @param {Extract<State, { kind: 'done' }>} state
- * @param {Extract<Save, { kind: 'making' }>} save
- * @param {Event} event
- * @returns {Step | null}
- */
-function read_for_download(life, state, save, event) {
-	if (event.type === 'refused' && !save.reading)
-		return to(life, { ...state, save: { ...save, reading: true } }, [
-			{ type: 'stop_worker' },
-			{ type: 'read_whole', run: save.run },
-		]);
-	if (event.type === 'whole_read' && save.reading)
-		return to(life, { ...state, save: { ...save, reading: false } }, [
-			{ type: 'make_again', run: save.run, stream: null, expected: state.shown.expected, bytes: event.bytes },
-		]);
-	if (event.type === 'whole_failed' && save.reading) {
-		const outcome = event.there
-			? not_saved(
-					'this browser would not read the whole file (' +
-						event.error +
-						'). The tolvaner program makes the same report from the log.',
-				)
-			: changed;
-		return saved(life, state, outcome, [], !event.there);
-	}
-	if (event.type === 'refused') return saved(life, state, changed, [{ type: 'stop_worker' }], true);
-	if (event.type === 'result') return made(life, state, save, event.result);
-	return null;
 }
 
 /**
@@ -648,12 +556,12 @@ export function look(life) {
 			cancel: true,
 			focus: 'cancel',
 		};
-	if (state.kind === 'running' || state.kind === 'reading')
+	if (state.kind === 'running')
 		return {
 			...base,
 			state: 'running',
 			status: 'Reading the log\u2026',
-			progress: state.kind === 'running' ? state.position : 0,
+			progress: state.position,
 			cancel: true,
 			focus: 'cancel',
 		};

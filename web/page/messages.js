@@ -65,18 +65,6 @@ export function report_name(log_name) {
 }
 
 /**
- * Whether bytes, the first of a file, may start a timing log, as the
- * program reads it: its first byte but carriage returns, which it drops,
- * must be the H of a header record. Where they hold nothing else, only
- * more of the file tells.
- * @param {Uint8Array} bytes
- */
-export function may_be_a_log(bytes) {
-	const first = bytes.find((b) => b !== 13);
-	return first === undefined || first === 0x48;
-}
-
-/**
  * What the page can read of a log once its run has ended, each a promise
  * that fails where the browser will not read it.
  * @typedef {object} LogBytes

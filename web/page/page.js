@@ -57,15 +57,11 @@ function carry_out(report, effect, answer) {
 	const held = report.held;
 	switch (effect.type) {
 		case 'start_worker':
-			return browser.start_worker(held, effect.run, answer, { bytes: effect.bytes });
+			return browser.start_worker(held, effect.run, answer);
 		case 'make_again':
-			return browser.make_again(held, effect.run, answer, effect.stream, effect.expected, effect.bytes);
+			return browser.make_again(held, effect.run, answer, effect.stream, effect.expected);
 		case 'stop_worker':
 			return browser.stop_worker(held);
-		case 'read_first':
-			return void browser.read_first(held, effect.run, answer);
-		case 'read_whole':
-			return void browser.read_whole(held, effect.run, answer);
 		case 'make_view':
 			return void browser.make_view(held, effect.run, answer, effect.result);
 		case 'show_report':

@@ -1,23 +1,33 @@
 // What the page and a worker say to each other: the page asks for one
-// run of the program on one log, and the worker answers with its progress
-// now and then and, once, with how the run ended; and what makes a report
-// made again the one shown.
+// run of the program on one log, and the worker asks for the log's
+// slices, which the page reads, says its progress now and then and, once,
+// how the run ended; and what makes a report made again the one shown.
 
 /**
- * A run that the page asks for: the module, the chosen file, and the
- * bytes of it where the page read them; how many lines to show, and how
- * large a report to keep; and, for a Save, the stream to write the report
- * to and the report it must be, the one shown, else the file is left as
- * it was.
+ * A run that the page asks for: the module and the chosen file; how many
+ * lines to show, and how large a report to keep; and, for a Save, the
+ * stream to write the report to and the report it must be, the one shown,
+ * else the file is left as it was.
  * @typedef {object} RunRequest
  * @property {Uint8Array<ArrayBuffer>} module_bytes
  * @property {File} file
  * @property {number} size the file's size when it was chosen, which WebKit's File gives anew each time
- * @property {Uint8Array} [bytes]
  * @property {number} shown_lines
  * @property {number} keep_limit
  * @property {WritableStream<Uint8Array>} [save_to]
  * @property {Expected} [expected]
+ */
+
+/**
+ * A slice of the log that the worker asks the page to read: its number,
+ * and where it starts and ends.
+ * @typedef {{ id: number, start: number, end: number }} SliceWanted
+ */
+
+/**
+ * What the page sends a worker: the run, then each slice it asked for,
+ * its bytes or the name of the error that its read failed with.
+ * @typedef {RunRequest | { slice_of: number, bytes?: ArrayBuffer, error?: string }} ToWorker
  */
 
 /**
@@ -46,11 +56,11 @@
  */
 
 /**
- * What a worker sends: how far it has read, or how its run ended, and
- * whether the browser refused it the file before its first byte, when
- * the page may read the file itself and hand its bytes over.
+ * What a worker sends: how far it has read, a slice of the log that it
+ * wants, or how its run ended.
  * @typedef {{ done: false, progress: number }
- *   | (Result & { done: true, refused: boolean })} FromWorker
+ *   | { done: false, slice: SliceWanted }
+ *   | (Result & { done: true })} FromWorker
  */
 
 /**
