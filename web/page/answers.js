@@ -6,13 +6,6 @@
  */
 
 /**
- * Whether Save asks for a file to save in: where the browser offers a
- * chooser whose file takes a stream; elsewhere the report is downloaded.
- * @param {boolean} has_chooser
- */
-export const offers_chooser = (has_chooser) => has_chooser;
-
-/**
  * The chooser's failure, the name of its error: the user chose no file
  * (AbortError), or the browser will not offer one from this page, or the
  * chosen file cannot be written (opening), and the report is downloaded.

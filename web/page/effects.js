@@ -6,7 +6,7 @@
 // be made an event, answers.js makes it.
 import { by_id, element } from './dom.js';
 import { result_view, error_name } from './messages.js';
-import { offers_chooser, chooser_failed } from './answers.js';
+import { chooser_failed } from './answers.js';
 import { pipe_into } from './pipe.js';
 
 /**
@@ -177,7 +177,7 @@ export async function make_view(held, run, feed, result) {
  * @param {string} name
  */
 export async function choose_file(run, feed, name) {
-	if (!offers_chooser(typeof window.showSaveFilePicker === 'function')) {
+	if (typeof window.showSaveFilePicker !== 'function') {
 		feed({ type: 'no_chooser', run });
 		return;
 	}

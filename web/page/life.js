@@ -435,11 +435,9 @@ function chooser_answer(life, state, save, event) {
 	if (event.type === 'no_chooser') {
 		if (report !== null)
 			return to(life, { ...state, save: { kind: 'checking', run, report } }, [{ type: 'check_report', run, report }]);
-		return to(
-			life,
-			{ ...state, save: { kind: 'making', run, file_name: null, position: 0, made: false } },
-			[{ type: 'make_again', run, stream: null, expected }],
-		);
+		return to(life, { ...state, save: { kind: 'making', run, file_name: null, position: 0, made: false } }, [
+			{ type: 'make_again', run, stream: null, expected },
+		]);
 	}
 	return null;
 }

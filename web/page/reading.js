@@ -86,7 +86,7 @@ export function read_from_slices(state, read_slice, size_of_slice = slice_size) 
 			const asked = next;
 			slice = await asked.bytes;
 			slice_start = asked.start;
-			next = slice.length === asked.end - asked.start ? ask(asked.end) : null;
+			next = ask(asked.end);
 			if (slice.length === 0) return state.ended_early();
 		}
 		const from = state.position - slice_start;

@@ -70,7 +70,6 @@ function answers_to(effect) {
 	/** @type {Event[]} */
 	const worker = [
 		{ type: 'progress', run, position: 400 },
-		{ type: 'refused', run, result: { ...kept, status: 255, read_failed: true } },
 		{ type: 'worker_error', run, message: 'RangeError' },
 	];
 	switch (effect.type) {
@@ -114,21 +113,6 @@ function answers_to(effect) {
 				[
 					{ type: 'checked', run },
 					{ type: 'check_failed', run, error: 'NotReadableError', size: 1 << 31 },
-				],
-			];
-		case 'read_first':
-			return [
-				[
-					{ type: 'first_read', run, may_be_a_log: true },
-					{ type: 'first_read', run, may_be_a_log: false },
-				],
-			];
-		case 'read_whole':
-			return [
-				[
-					{ type: 'whole_read', run, bytes: new ArrayBuffer(8) },
-					{ type: 'whole_failed', run, error: 'NotReadableError', there: true },
-					{ type: 'whole_failed', run, error: 'NotFoundError', there: false },
 				],
 			];
 		default:

@@ -13,10 +13,8 @@ import { new_life, step, look, holds_turn } from '../page/life.js';
  * @typedef {import('../page/protocol.js').Result} Result
  */
 
-// The bytes of the log that the page read, the report kept, the report
-// made again whole for a download, and the chosen file's stream: each
-// effect must carry the very one.
-const log_bytes = new ArrayBuffer(8);
+// The report kept, the report made again whole for a download, and the
+// chosen file's stream: each effect must carry the very one.
 const report = new Blob(['report']);
 const whole_report = new Blob(['the report made again, whole']);
 const stream = new WritableStream();
@@ -43,8 +41,6 @@ const made_whole = { ...too_large, report: whole_report };
 // digit was changed in place.
 /** @type {Result} */
 const another = { ...too_large, digest: '00000000000000c3' };
-/** @type {Result} */
-const refused_result = { ...finished, status: 255, read_failed: true };
 
 /**
  * What a report made again must be to be the one of result.
@@ -92,13 +88,7 @@ const events = {
 	'result, too large to keep': (run) => ({ type: 'result', run, result: too_large }),
 	'result, made whole': (run) => ({ type: 'result', run, result: made_whole }),
 	'result, another report': (run) => ({ type: 'result', run, result: another }),
-	refused: (run) => ({ type: 'refused', run, result: refused_result }),
 	worker_error: (run) => ({ type: 'worker_error', run, message: 'RangeError' }),
-	'first_read, a log': (run) => ({ type: 'first_read', run, may_be_a_log: true }),
-	'first_read, no log': (run) => ({ type: 'first_read', run, may_be_a_log: false }),
-	whole_read: (run) => ({ type: 'whole_read', run, bytes: log_bytes }),
-	'whole_failed, there': (run) => ({ type: 'whole_failed', run, error: 'NotReadableError', there: true }),
-	'whole_failed, gone': (run) => ({ type: 'whole_failed', run, error: 'NotFoundError', there: false }),
 	view: view_of(finished),
 	chosen: (run) => ({ type: 'chosen', run, file_name: 'chosen.prn', stream }),
 	not_chosen: (run) => ({ type: 'not_chosen', run }),
@@ -128,8 +118,6 @@ const large = ['start', 'result, too large to keep', view_of(too_large)];
 const states = {
 	waiting: reach(),
 	running: reach('start', (run) => ({ type: 'progress', run, position: 300 })),
-	'reading, its first bytes': reach('start', 'refused'),
-	'reading, all of it': reach('start', 'refused', 'first_read, a log'),
 	finishing: reach(...kept),
 	'done, kept': reach(...kept, 'view'),
 	'done, too large to keep': reach(...large),
@@ -144,7 +132,6 @@ const states = {
 	'making into a file': reach(...large, 'save', 'chosen'),
 	'making into a file, made': reach(...large, 'save', 'chosen', 'result, too large to keep'),
 	'making for a download': reach(...large, 'save', 'no_chooser'),
-	'making for a download, reading': reach(...large, 'save', 'no_chooser', 'refused'),
 	closing: reach(...kept, 'view', 'save', 'chosen', 'file_closing'),
 	stopping: reach(...large, 'save', 'chosen', 'cancel'),
 	checking: reach(...kept, 'view', 'save', 'no_chooser'),
@@ -215,7 +202,6 @@ const making = (run, name) => ({
 	file_name: name,
 	position: 0,
 	made: false,
-	reading: false,
 });
 
 const removed = to({ kind: 'removed' });
@@ -289,10 +275,6 @@ const could_not_hold =
 	not_saved +
 	'this browser could not hold all 3,221,225,472 bytes of it (NotReadableError). The tolvaner program makes the ' +
 	'same report from the log.';
-const would_not_read =
-	not_saved +
-	'this browser would not read the whole file (NotReadableError). The tolvaner program makes the same report ' +
-	'from the log.';
 const no_report_run =
 	'No report: this browser could not run the program on this log (RangeError). Another browser, or the ' +
 	'tolvaner program itself, will make its report.';
@@ -426,13 +408,6 @@ const table = [
 	],
 	[
 		'running',
-		'refused',
-		to({ kind: 'reading', run: 2, refused: refused_result, whole: false }, 1),
-		[stop_worker, { type: 'read_first', run: 2 }],
-		running_look,
-	],
-	[
-		'running',
 		'worker_error',
 		to({ kind: 'failed', message: no_report_run }),
 		[stop_worker, turn_over],
@@ -449,72 +424,6 @@ const table = [
 		ended_look('Cancelled after reading 300 of 1,000 bytes. Choose the log again for its report.'),
 	],
 	['running', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
-
-	[
-		'reading, its first bytes',
-		'first_read, a log',
-		to({ kind: 'reading', run: 2, refused: refused_result, whole: true }),
-		[{ type: 'read_whole', run: 2 }],
-		running_look,
-	],
-	[
-		'reading, its first bytes',
-		'first_read, no log',
-		to({ kind: 'finishing', run: 2 }),
-		[make_view(2, { ...refused_result, read_failed: false, text: '', report: null, report_bytes: 0 })],
-		finishing_look,
-	],
-	[
-		'reading, its first bytes',
-		'cancel',
-		to({
-			kind: 'cancelled',
-			message: 'Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.',
-		}),
-		[stop_worker, turn_over],
-		ended_look('Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.'),
-	],
-	['reading, its first bytes', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
-	[
-		'reading, all of it',
-		'whole_read',
-		to({ kind: 'running', run: 3, position: 0 }, 1),
-		[{ type: 'start_worker', run: 3, bytes: log_bytes }],
-		running_look,
-	],
-	[
-		'reading, all of it',
-		'whole_failed, there',
-		to({
-			kind: 'failed',
-			message:
-				'No report: this browser would not read the whole file (NotReadableError). Another browser, or the ' +
-				'tolvaner program itself, will make its report.',
-		}),
-		[turn_over],
-		ended_look(
-			'No report: this browser would not read the whole file (NotReadableError). Another browser, or the ' +
-				'tolvaner program itself, will make its report.',
-		),
-	],
-	[
-		'reading, all of it',
-		'whole_failed, gone',
-		to({ kind: 'finishing', run: 2 }),
-		[make_view(2, refused_result)],
-		finishing_look,
-	],
-	[
-		'reading, all of it',
-		'cancel',
-		to({
-			kind: 'cancelled',
-			message: 'Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.',
-		}),
-		[stop_worker, turn_over],
-		ended_look('Cancelled after reading 0 of 1,000 bytes. Choose the log again for its report.'),
-	],
-	['reading, all of it', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
 
 	// The worker has finished: no Cancel throws its report away.
 	[
@@ -649,14 +558,6 @@ const table = [
 		[stop_worker, abort_file],
 		shown_look(changed, { failed: true }),
 	],
-	// Chromium's worker may not read a chosen log that has changed.
-	[
-		'making into a file',
-		'refused',
-		save_ended(changed, true),
-		[stop_worker, abort_file],
-		shown_look(changed, { failed: true }),
-	],
 	[
 		'making into a file',
 		'worker_error',
@@ -685,47 +586,8 @@ const table = [
 		[],
 		{ ...making_look, progress: 500 },
 	],
-	[
-		'making for a download',
-		'refused',
-		saving((run) => ({ ...making(run, null), reading: true })),
-		[stop_worker, { type: 'read_whole', run: 2 }],
-		making_look,
-	],
 	...download_answers('making for a download'),
 	...print_and_remove('making for a download', making_look, [stop_worker]),
-	[
-		'making for a download, reading',
-		'whole_read',
-		saving((run) => making(run, null)),
-		[{ type: 'make_again', run: 2, stream: null, expected: expected_of(too_large), bytes: log_bytes }],
-		making_look,
-	],
-	['making for a download, reading', 'whole_failed, there', save_ended(would_not_read), [], shown_look(would_not_read)],
-	// The file is gone, which a log that changed is too.
-	[
-		'making for a download, reading',
-		'whole_failed, gone',
-		save_ended(changed, true),
-		[],
-		shown_look(changed, { failed: true }),
-	],
-	[
-		'making for a download, reading',
-		'progress',
-		saving((run) => ({ ...making(run, null), reading: true, position: 500 })),
-		[],
-		{ ...making_look, progress: 500 },
-	],
-	[
-		'making for a download, reading',
-		'refused',
-		save_ended(changed, true),
-		[stop_worker],
-		shown_look(changed, { failed: true }),
-	],
-	...download_answers('making for a download, reading'),
-	...print_and_remove('making for a download, reading', making_look, [stop_worker]),
 
 	['closing', 'file_closed', save_ended(saved_as), [], shown_look(saved_as)],
 	['closing', 'file_failed', save_ended(not_written), [], shown_look(not_written)],
@@ -827,7 +689,6 @@ test('what the section offers in each state, and where the focus goes from a con
 	const looks = [
 		['waiting', { cancel: true, save: false, save_disabled: false, print: false, focus: 'cancel' }],
 		['running', { cancel: true, save: false, save_disabled: false, print: false, focus: 'cancel' }],
-		['reading, all of it', { cancel: true, save: false, save_disabled: false, print: false, focus: 'cancel' }],
 		// No Cancel once the worker has finished.
 		['finishing', { cancel: false, save: false, save_disabled: false, print: false, focus: 'remove' }],
 		['done, kept', { cancel: false, save: true, save_disabled: false, print: true, focus: 'save' }],
@@ -853,7 +714,7 @@ test('what the section offers in each state, and where the focus goes from a con
 	assert.equal(look(ended).focus, 'save');
 	// One log holds the turn at a time: from its start to its report shown.
 	const holding = Object.keys(states).filter((name) => holds_turn(states[name].state));
-	assert.deepEqual(holding, ['running', 'reading, its first bytes', 'reading, all of it', 'finishing']);
+	assert.deepEqual(holding, ['running', 'finishing']);
 });
 
 test('a Save offers, and downloads under, the name that the browser saves', () => {

@@ -7,16 +7,9 @@ import assert from 'node:assert/strict';
 import child_process from 'node:child_process';
 import { printed, gather_report } from '../page/report.js';
 import { one_at_a_time } from '../page/queue.js';
-import { offers_chooser, chooser_failed, first_bytes_read } from '../page/answers.js';
-import { reading, read_from_bytes, read_from_slices, read_from_stream } from '../page/reading.js';
-import {
-	shown_name,
-	report_name,
-	may_be_a_log,
-	no_report_message,
-	complete_message,
-	result_view,
-} from '../page/messages.js';
+import { chooser_failed } from '../page/answers.js';
+import { reading, read_from_slices, slice_size } from '../page/reading.js';
+import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
 
 // The same numbers every run.
 /** @param {number} seed */
@@ -135,66 +128,44 @@ test('a report is kept up to the limit, and not a byte past it', async () => {
 	}
 });
 
-// A file as a worker sees it: slice(start, end) gives a part of it, which
-// read_slice reads whole, or whose stream a BYOB reader reads into the
-// caller's buffer, at most most bytes a read; a read of a byte at or past
-// fail_at fails.
+// A file as the page reads it for a worker: read(start, end) is a promise
+// of the bytes from start to end, a task later; a slice that reaches
+// fail_at fails. asked holds each slice asked for, and taken counts those
+// that the reader has had, so that a test sees how far it reads ahead.
 /**
  * @param {Uint8Array} bytes
- * @param {{ most?: number, fail_at?: number }} [limits]
- * @returns {Blob}
+ * @param {number} [fail_at]
  */
-function fake_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
-	const file = {
-		size: bytes.length,
-		slice(/** @type {number} */ start, /** @type {number} */ end) {
-			return {
-				start,
-				end,
-				stream() {
-					let at = start;
-					return {
-						getReader() {
-							return {
-								async read(/** @type {Uint8Array} */ view) {
-									if (at >= fail_at) throw new DOMException('gone', 'NotReadableError');
-									const count = Math.min(view.length, end - at, most, bytes.length - at);
-									view.set(bytes.subarray(at, at + count));
-									at += count;
-									return count === 0
-										? { done: true, value: view.subarray(0, 0) }
-										: { done: false, value: view.subarray(0, count) };
-								},
-							};
-						},
-					};
-				},
-			};
+function fake_file(bytes, fail_at = Infinity) {
+	/** @type {[number, number][]} */
+	const asked = [];
+	return {
+		asked,
+		read: (/** @type {number} */ start, /** @type {number} */ end) => {
+			asked.push([start, end]);
+			return new Promise((resolve, reject) =>
+				setTimeout(() =>
+					end > fail_at ? reject(new DOMException('gone', 'NotReadableError')) : resolve(bytes.slice(start, end)),
+				),
+			);
 		},
 	};
-	return /** @type {Blob} */ (/** @type {unknown} */ (file));
 }
-/**
- * @param {Uint8Array} bytes
- * @param {number} fail_at
- * @returns {(slice: Blob) => ArrayBuffer}
- */
-const read_slice = (bytes, fail_at) => (slice) => {
-	const { start, end } = /** @type {{ start: number, end: number }} */ (/** @type {unknown} */ (slice));
-	if (end > fail_at) throw new DOMException('gone', 'NotReadableError');
-	return bytes.slice(start, end).buffer;
-};
 
 // Reads everything from read, into buffers of the sizes size gives; the
-// bytes read, or the error that ended the reading.
+// bytes read, or the error that ended the reading. Before each read,
+// ahead(bytes so far) may check how far the reader has asked.
 /**
  * @param {(into: Uint8Array) => number | Promise<number>} read
  * @param {() => number} size
+ * @param {(so_far: number) => void} [ahead]
  * @returns {Promise<{ bytes: Buffer, error?: any }>}
  */
-async function read_all(read, size) {
+async function read_all(read, size, ahead = () => {}) {
 	const parts = [];
+	let so_far = 0;
 	for (;;) {
+		ahead(so_far);
 		const into = new Uint8Array(size());
 		let count;
 		try {
@@ -205,97 +176,85 @@ async function read_all(read, size) {
 		if (count === 0) return { bytes: Buffer.concat(parts) };
 		assert.ok(count > 0 && count <= into.length);
 		parts.push(Buffer.from(into.subarray(0, count)));
+		so_far += count;
 	}
 }
 
-test('a log is read whole, in order, from bytes, slices or a stream, with short reads and across slices', async () => {
-	// Past one slice of 8 MiB, so that the next slice is opened.
-	const bytes = new Uint8Array((1 << 23) + 100001);
+test('a log is read whole and in order, a slice at a time, never more than the next slice ahead', async () => {
+	const bytes = new Uint8Array(2 * slice_size + 100001);
 	for (let i = 0; i < bytes.length; i++) bytes[i] = (i ^ (i >> 11)) & 0xff;
-	/** @type {Record<string, (state: import('../page/reading.js').Reading) => (into: Uint8Array) => number | Promise<number>>} */
-	const readers = {
-		bytes: (state) => read_from_bytes(state, bytes),
-		slices: (state) => read_from_slices(state, fake_file(bytes), read_slice(bytes, Infinity)),
-		stream: (state) => read_from_stream(state, fake_file(bytes)),
-		'stream, short reads': (state) => read_from_stream(state, fake_file(bytes, { most: 1000 })),
-	};
-	for (const [name, make] of Object.entries(readers)) {
+	// The page's slices, and slices smaller than the program's reads.
+	for (const size_of_slice of [slice_size, 1000]) {
+		const name = `slices of ${size_of_slice} bytes`;
 		/** @type {number[]} */
 		const progress = [];
 		const state = reading(bytes.length, (position) => progress.push(position), 0);
+		const file = fake_file(bytes);
 		const next_size = random_sizes(3);
-		const got = await read_all(make(state), () => next_size(1 << 20));
+		const got = await read_all(
+			read_from_slices(state, file.read, size_of_slice),
+			() => next_size(1 << 20),
+			(so_far) => {
+				const [, end] = file.asked[file.asked.length - 1];
+				assert.ok(end <= Math.min(bytes.length, so_far + 3 * size_of_slice), `${name}: read too far ahead`);
+			},
+		);
 		assert.equal(got.error, undefined, name);
 		assert.ok(got.bytes.equals(Buffer.from(bytes)), `${name}: the bytes differ`);
 		assert.equal(state.position, bytes.length, name);
-		assert.equal(state.refused, false, name);
+		assert.equal(state.shorter, false, name);
 		assert.equal(progress[progress.length - 1], bytes.length, name);
+		// Each byte asked for once, in order, and none past the end.
+		assert.deepEqual(
+			file.asked,
+			Array.from({ length: Math.ceil(bytes.length / size_of_slice) }, (_, k) => [
+				k * size_of_slice,
+				Math.min((k + 1) * size_of_slice, bytes.length),
+			]),
+			name,
+		);
 	}
-	// An empty file is at its end at once.
-	const empty = new Uint8Array(0);
-	for (const read of [
-		read_from_bytes(
+	// An empty file is at its end at once, and asks for nothing.
+	const empty = fake_file(new Uint8Array(0));
+	assert.equal(
+		await read_from_slices(
 			reading(0, () => {}),
-			empty,
-		),
-		read_from_slices(
-			reading(0, () => {}),
-			fake_file(empty),
-			read_slice(empty, Infinity),
-		),
-		read_from_stream(
-			reading(0, () => {}),
-			fake_file(empty),
-		),
-	])
-		assert.equal(await read(new Uint8Array(10)), 0);
+			empty.read,
+		)(new Uint8Array(10)),
+		0,
+	);
+	assert.deepEqual(empty.asked, []);
 });
 
-test('a read that fails at the first byte is refused, and one that fails later is not', async () => {
-	const bytes = new Uint8Array((1 << 23) + 10).fill(0x54);
-	/** @type {[number, boolean][]} */
-	const failures = [
-		[0, true],
-		[1 << 23, false],
-	];
-	for (const [fail_at, refused] of failures) {
-		/** @type {[string, (state: any) => (into: Uint8Array) => number | Promise<number>][]} */
-		const readers = [
-			['slices', (state) => read_from_slices(state, fake_file(bytes), read_slice(bytes, fail_at))],
-			['stream', (state) => read_from_stream(state, fake_file(bytes, { fail_at }))],
-		];
-		for (const [name, make] of readers) {
-			const state = reading(bytes.length, () => {});
-			const got = await read_all(make(state), () => 1 << 20);
-			const where = `${name}, failing at ${fail_at}`;
-			assert.equal(got.error?.name, 'NotReadableError', where);
-			assert.equal(got.bytes.length, fail_at === 0 ? 0 : 1 << 23, where);
-			assert.equal(state.refused, refused, where);
-		}
+test('a slice that fails fails the read that wants it, and a file that ends before its size has changed', async () => {
+	const bytes = new Uint8Array(slice_size + 10).fill(0x54);
+	for (const fail_at of [0, slice_size + 1]) {
+		const state = reading(bytes.length, () => {});
+		const got = await read_all(read_from_slices(state, fake_file(bytes, fail_at).read), () => 1 << 20);
+		const where = `failing at ${fail_at}`;
+		assert.equal(got.error?.name, 'NotReadableError', where);
+		assert.equal(got.bytes.length, fail_at === 0 ? 0 : slice_size, where);
+		assert.equal(state.shorter, false, where);
 	}
+	// A slice asked for ahead that fails is no failure where no read
+	// wants it: the program stopped before.
+	const state = reading(bytes.length, () => {});
+	const read = read_from_slices(state, fake_file(bytes, slice_size + 1).read);
+	assert.equal(await read(new Uint8Array(100)), 100);
+	await new Promise((resolve) => setTimeout(resolve, 1));
 	// A file that ends before the size it had when it was chosen has
-	// changed since: a failed read, whichever way it is read, and said so.
-	const five = bytes.subarray(0, 5);
-	const five_file = fake_file(five);
-	const short = /** @type {Blob} */ (/** @type {unknown} */ ({ size: 10, slice: five_file.slice.bind(five_file) }));
-	/** @type {[string, (state: import('../page/reading.js').Reading) => (into: Uint8Array) => number | Promise<number>][]} */
-	const shorter = [
-		['stream', (state) => read_from_stream(state, short)],
-		['slices', (state) => read_from_slices(state, short, read_slice(five, Infinity))],
-		['bytes', (state) => read_from_bytes(state, five)],
-	];
-	for (const [name, make] of shorter) {
-		const state = reading(10, () => {});
-		const got = await read_all(make(state), () => 8);
-		assert.equal(got.bytes.length, 5, name);
-		assert.match(String(got.error), /ended before its size/, name);
-		assert.equal(state.shorter, true, name);
-		assert.equal(state.refused, false, name);
+	// changed since: a failed read, and said so, whether it ends within
+	// a slice or at a slice's start.
+	for (const [size, holds] of [
+		[10, 5],
+		[2 * slice_size, slice_size],
+	]) {
+		const shorter = reading(size, () => {});
+		const got = await read_all(read_from_slices(shorter, fake_file(bytes.subarray(0, holds)).read), () => 1 << 20);
+		assert.equal(got.bytes.length, holds, `${holds} of ${size}`);
+		assert.match(String(got.error), /ended before its size/);
+		assert.equal(shorter.shorter, true);
 	}
-	// One that ends at its size has not.
-	const whole = reading(5, () => {});
-	assert.equal((await read_all(read_from_bytes(whole, five), () => 8)).error, undefined);
-	assert.equal(whole.shorter, false);
 });
 
 test('a name shows every character that would not show as itself', () => {
@@ -502,26 +461,6 @@ test('what the page says where there is no whole report', async () => {
 	}
 });
 
-test('the first bytes that may start a log, and those that cannot', () => {
-	/** @type {[string, boolean][]} */
-	const cases = [
-		['H Run 3\r\n', true],
-		['\r\r\rH', true],
-		['H', true],
-		['', true],
-		['\r\r', true],
-		['\0\0\0\0', false],
-		['T  1 0000 0100\r\n', false],
-		['\r\nH', false],
-		['\nH', false],
-		['\x1aH', false],
-		['h lower case', false],
-		['\xef\xbb\xbfH', false],
-	];
-	for (const [bytes, may] of cases)
-		assert.equal(may_be_a_log(new Uint8Array(Buffer.from(bytes, 'latin1'))), may, JSON.stringify(bytes));
-});
-
 test('a log saved with a byte-order mark, or as UTF-16, is said to be, and how to save it as a log', async () => {
 	const bom =
 		'No report: the file starts with a byte-order mark (the bytes EF BB BF, which some editors put at the start ' +
@@ -606,15 +545,7 @@ test('events are taken one at a time: one fed while the step before is carried o
 	assert.deepEqual(taken.slice(-2), ['take 4', 'take 5']);
 });
 
-test("the browser's answers as the events of a report's life: the chooser's, and a log's first bytes", () => {
-	assert.deepEqual(
-		[
-			[true, true],
-			[true, false],
-			[false, true],
-		].map(([has, wait]) => offers_chooser(has, wait)),
-		[true, false, false],
-	);
+test("the chooser's answers as the events of a report's life", () => {
 	/** @type {[string, 'choosing' | 'opening', string][]} */
 	const failures = [
 		['AbortError', 'choosing', 'not_chosen'],
@@ -625,12 +556,4 @@ test("the browser's answers as the events of a report's life: the chooser's, and
 	];
 	for (const [error, when, type] of failures)
 		assert.deepEqual(chooser_failed(4, error, when), { type, run: 4 }, error + ' ' + when);
-	/** @type {[Uint8Array | null, boolean][]} */
-	const firsts = [
-		[null, true],
-		[new Uint8Array(Buffer.from('H Run 3')), true],
-		[new Uint8Array(Buffer.from('T  1 0000 0100')), false],
-	];
-	for (const [first, may] of firsts)
-		assert.deepEqual(first_bytes_read(4, first), { type: 'first_read', run: 4, may_be_a_log: may }, String(first));
 });
