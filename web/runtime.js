@@ -155,7 +155,7 @@ function tolvaner_result(run, error) {
 			status: error.status & 0xff,
 			read_failed: run.read_failed,
 			bytes_taken: run.exports.log_bytes_taken(),
-			digest: run.exports.log_digest().toString(16).padStart(16, '0'),
+			digest: BigInt.asUintN(64, run.exports.log_digest()).toString(16).padStart(16, '0'),
 		};
 	throw error === undefined ? new Error('the module returned without an exit status') : error;
 }

@@ -434,31 +434,33 @@ for (const engine of engines) {
 			// many reports, with and without a report each.
 			assert.deepEqual(await browser.evaluate(accessibility_in_page, axe_source), [], engine);
 
-			// WebKit's page reads the whole file that its worker may not,
-			// and will not read one larger than an ArrayBuffer holds: a
-			// file of 64 GiB, sparse, so that it takes no room on the disk.
+			// WebKit's page reads a log a slice at a time for its worker,
+			// as every engine's does: a file of 2 GiB of zeros, sparse, so
+			// that it takes no room on the disk, is no log from its first
+			// line, and the page reads no more of it than two slices.
 			if (engine === 'webkit') {
-				const [huge] = files({ 'huge.exp': Buffer.from('H huge\r\n') });
-				fs.truncateSync(huge, 64 * 2 ** 30);
-				const [refused] = await choose(browser, [huge]);
-				fs.rmSync(huge);
-				assert.match(
-					refused.status,
-					/^No report: this browser would not read the whole file \(\w+\)\. Another browser/,
-				);
-				// A file of 2 GiB of zeros, sparse too, which the page says is
-				// no log from its first bytes, without reading the rest.
+				await browser.evaluate(() => {
+					window.largest_read = 0;
+					window.reads = 0;
+					const read = Blob.prototype.arrayBuffer;
+					Blob.prototype.arrayBuffer = function () {
+						window.largest_read = Math.max(window.largest_read, this.size);
+						window.reads++;
+						return read.call(this);
+					};
+				});
 				const [zeros] = files({ 'zeros.exp': Buffer.alloc(0) });
 				fs.truncateSync(zeros, 2 * 2 ** 30);
 				const [not_a_log] = await choose(browser, [zeros]);
 				fs.rmSync(zeros);
 				assert.match(not_a_log.status, /^No report: this is not a timing log/);
+				assert.deepEqual(await browser.evaluate(() => [window.largest_read, window.reads]), [4 << 20, 3]);
 				// A folder, which WebKit lets the user choose.
 				const [folder] = await choose(browser, [fs.mkdtempSync(path.join(scratch, 'folder-'))]);
 				assert.match(folder.status, /^No report: this is a folder, .* A folder is not a log/);
 
-				// Cancel and Remove pressed while the page reads a file whole,
-				// each at the moment that read starts: the first log is
+				// Cancel and Remove pressed while the page reads a log's first
+				// slice, each at the moment that read starts: the first log is
 				// cancelled, the second removed, the third gets its report.
 				await browser.evaluate(() => {
 					for (const section of document.querySelectorAll('section.log')) section.remove();
@@ -491,8 +493,8 @@ for (const engine of engines) {
 					assert.ok(Date.now() - started < 60000, 'two logs are done within a minute');
 					await new Promise((resolve) => setTimeout(resolve, 100));
 				}
-				// Once every whole read has come back, a task later, the page
-				// has taken its bytes: nothing comes of the two after that.
+				// Once every read has come back, a task later, the page has
+				// handed its bytes on: nothing comes of the two after that.
 				await browser.evaluate(async () => {
 					await window.until(() => window.settled_reads === window.reads);
 					await new Promise((resolve) => setTimeout(resolve));

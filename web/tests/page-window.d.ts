@@ -33,6 +33,10 @@ interface Window {
 	settled_reads: number;
 	// The most bytes that one read of the page's took.
 	largest_read: number;
+	// The most of the page's reads under way at once.
+	most_reads: number;
+	// Where the page's reads of a file begin to fail.
+	fail_at: number;
 	// Whether each block of a report's lines is laid out, as the browser
 	// last said.
 	laid_out: Map<EventTarget | null, boolean>;

@@ -177,40 +177,6 @@ test("every log gives the Linux build's report, byte for byte, and its text as p
 	console.log(`${agreed} logs: every saved report and text is the Linux build's`);
 });
 
-// The page as an engine without WebAssembly.Suspending runs it: Safari,
-// where a page not opened from the disk lets its workers read files.
-async function open_page_without_suspending() {
-	const page = await open_page();
-	await page.evaluate(() => {
-		const source =
-			'delete WebAssembly.Suspending;\n' +
-			'if (WebAssembly.Suspending) throw new Error("WebAssembly.Suspending is still there");\n' +
-			/** @type {HTMLElement} */ (document.getElementById('worker-source')).textContent;
-		const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-		window.Worker = class extends window.Worker {
-			constructor() {
-				super(url);
-			}
-		};
-	});
-	return page;
-}
-
-test('where the module cannot wait for a read, the worker reads a slice at a time and gives the same reports', async () => {
-	let page = await open_page_without_suspending();
-	const agreed = await hold_to_linux(page, logs_to_run().slice(0, 60));
-	assert.deepEqual(page.errors, []);
-	await page.close();
-	// And a log of several slices, its report made again to save.
-	page = await open_page_without_suspending();
-	const big = big_log;
-	await choose(page, [big]);
-	await save_holds_to_linux(page, big);
-	assert.deepEqual(page.errors, []);
-	await page.close();
-	console.log(`without WebAssembly.Suspending: ${agreed} logs and the 50 MB one, every report the Linux build's`);
-});
-
 test("Save gives NAME.prn with the report's exact bytes", async () => {
 	const page = await open_page();
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
@@ -725,33 +691,6 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	await page.close();
 });
 
-// As WebKit's workers do from the disk, every worker refuses the file, and
-// the page reads it itself.
-/** @param {Page} page */
-function refuse_in_workers(page) {
-	return page.evaluate(() => {
-		window.Worker = class extends window.Worker {
-			/**
-			 * @param {any} message
-			 * @param {any} [transfer]
-			 */
-			postMessage(message, transfer) {
-				if (message.bytes) return super.postMessage(message, transfer);
-				const data = {
-					done: true,
-					refused: true,
-					status: 255,
-					read_failed: true,
-					text: '',
-					report_bytes: 0,
-					size: message.file.size,
-				};
-				setTimeout(() => this.dispatchEvent(new MessageEvent('message', { data })));
-			}
-		};
-	});
-}
-
 // Each read of a file that the page makes waits until the test lets it
 // go, while window.holding_reads is set: window.let_read_go() lets the
 // first read still held finish, and settles once the page has had its
@@ -780,26 +719,46 @@ function hold_reads(page) {
 	});
 }
 
-test('a browser that will not read a file, in the worker or whole, is named as the cause', async () => {
+test('a file that the browser will not read, from its start or part way, is said so', async () => {
 	const page = await open_page();
-	// As WebKit's workers do, the worker cannot read the file; and, as a
-	// browser short of memory may, the page cannot read all of it at once.
-	await refuse_in_workers(page);
+	// The page's reads of a slice of the log that starts at window.fail_at
+	// or after fail.
 	await page.evaluate(() => {
-		const whole = Blob.prototype.arrayBuffer;
+		const read = Blob.prototype.arrayBuffer;
 		Blob.prototype.arrayBuffer = function () {
-			return this.size > 1 ? Promise.reject(new DOMException('too large', 'NotReadableError')) : whole.call(this);
+			const { start } = /** @type {Blob & { start?: number }} */ (this);
+			return (start ?? 0) >= window.fail_at
+				? Promise.reject(new DOMException('gone', 'NotReadableError'))
+				: read.call(this);
 		};
+		const slice = Blob.prototype.slice;
+		/**
+		 * @param {number} [start]
+		 * @param {number} [end]
+		 * @param {string} [type]
+		 */
+		Blob.prototype.slice = function (start, end, type) {
+			const part = slice.call(this, start, end, type);
+			return this instanceof File ? Object.assign(part, { start: start ?? 0 }) : part;
+		};
+		window.fail_at = 0;
 	});
-	const shown = await sections(
-		page,
-		await choose(page, [path.resolve(import.meta.dirname, '../../examples/run3.exp')]),
-	);
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
+	let [shown] = await sections(page, await choose(page, [sample]));
+	assert.equal(shown.status, 'No report: the file could not be read.');
+	assert.equal(shown.text, '');
+	// Past the first slice of the 50 MB log: the rows read before it.
+	await page.evaluate(() => {
+		window.fail_at = 1;
+	});
+	[shown] = await sections(page, await choose(page, [big_log]));
 	assert.equal(
-		shown[0].status,
-		'No report: this browser would not read the whole file (NotReadableError). ' +
-			'Another browser, or the tolvaner program itself, will make its report.',
+		shown.status,
+		'The file could not be read to its end. These are the rows read before that; ' +
+			'the totals line is left out, since its totals would be wrong.',
 	);
+	assert.notEqual(shown.text, '');
+	assert.deepEqual(page.errors, []);
 	await page.close();
 });
 
@@ -835,18 +794,26 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 	await page.close();
 });
 
-test('a file that cannot start a log is said so before the page reads it whole', async () => {
+test('the page reads a log a slice at a time as the program asks, and no further than it reads', async () => {
 	const page = await open_page();
-	await refuse_in_workers(page);
-	// The most that any read of the page's took at once.
+	// The most that any read of the page's took at once, how many it made,
+	// and the most that were under way at once.
 	await page.evaluate(() => {
-		window.largest_read = 0;
+		Object.assign(window, { largest_read: 0, reads: 0, settled_reads: 0, most_reads: 0 });
 		const read = Blob.prototype.arrayBuffer;
 		Blob.prototype.arrayBuffer = function () {
 			window.largest_read = Math.max(window.largest_read, this.size);
-			return read.call(this);
+			window.reads++;
+			window.most_reads = Math.max(window.most_reads, window.reads - window.settled_reads);
+			return read.call(this).finally(() => window.settled_reads++);
 		};
 	});
+	const reads = () =>
+		page.evaluate(() => ({ largest: window.largest_read, reads: window.reads, most: window.most_reads }));
+	// A file of zeros is no log: the program stops at its first line,
+	// and the page reads no further than the slice that holds it and
+	// the one after, and then the three bytes that tell whether it
+	// starts with a byte-order mark.
 	const zeros = path.join(scratch, 'zeros.exp');
 	fs.writeFileSync(zeros, Buffer.alloc(20 << 20));
 	const [shown] = await sections(page, await choose(page, [zeros]));
@@ -855,57 +822,48 @@ test('a file that cannot start a log is said so before the page reads it whole',
 		shown.status,
 		'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).',
 	);
-	assert.ok((await page.evaluate(() => window.largest_read)) <= 4096);
-	// A log is still read whole, and gets its report.
-	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
-	const [log] = await sections(page, await choose(page, [sample]));
-	assert.equal(log.text, printed_text(linux_report(fs.readFileSync(sample)).report));
+	assert.deepEqual(await reads(), { largest: 4 << 20, reads: 3, most: 2 });
+	// The 50 MB log: a slice at a time, never more than two at once.
+	await choose(page, [big_log]);
+	const big = await reads();
+	assert.equal(big.largest, 4 << 20);
+	assert.equal(big.most, 2);
+	assert.ok(big.reads >= 2 + Math.ceil(fs.statSync(big_log).size / (4 << 20)), String(big.reads));
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
 
-test('Cancel and Remove hold while the page reads a file that its worker may not', async () => {
+test('Cancel and Remove hold while the page reads a slice for the program', async () => {
 	const page = await open_page();
 	await count_workers(page);
-	await refuse_in_workers(page);
 	await hold_reads(page);
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [sample, sample, sample]);
 	/** @param {number} count */
 	const reads_asked = (count) => page.waitForFunction((/** @type {number} */ n) => window.reads === n, count);
 	const let_go = () => page.evaluate(() => window.let_read_go());
-	// The first is cancelled while the page reads its first bytes, and the
-	// second removed while the page reads it whole; the third gets its
-	// report. Each read held so, once let go, comes to a log that no
-	// longer waits for it.
+	// The first is cancelled and the second removed while the page reads
+	// their slice; the third gets its report. Each read held so, once let
+	// go, comes to a worker that is no longer there.
 	await reads_asked(1);
 	await page.locator('section.log .cancel').first().click();
 	await let_go();
 	await reads_asked(2);
-	await let_go();
-	await reads_asked(3);
 	await page.locator('section.log .remove').nth(1).click();
 	await let_go();
-	await reads_asked(4);
-	await let_go();
-	await reads_asked(5);
-	await let_go();
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2);
-	// The cancelled log's first bytes, the removed one's first bytes and
-	// the whole of it, and the third's, each come back: no more is read of
-	// the two.
-	assert.equal(await page.evaluate(() => window.reads), 5);
+	await reads_asked(3);
 	await page.evaluate(() => {
 		window.holding_reads = false;
 	});
+	await let_go();
+	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2);
 	const shown = await sections(page, 0);
 	assert.equal(shown.length, 2);
-	assert.match(shown[0].status, /^Cancelled after reading/);
+	assert.equal(shown[0].status, 'Cancelled after reading 0 of 67 bytes. Choose the log again for its report.');
 	assert.equal(shown[0].text, '');
 	assert.match(shown[1].status, /^The report is complete/);
 	assert.equal(shown[1].text, printed_text(linux_report(fs.readFileSync(sample)).report));
-	// A worker that refused each file, and one for the third's bytes.
-	assert.deepEqual(await page.evaluate(() => window.workers), { live: 0, most: 1, started: 4 });
+	assert.deepEqual(await page.evaluate(() => window.workers), { live: 0, most: 1, started: 3 });
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
