@@ -2,6 +2,7 @@
 // into the module: the log the program names, its bytes, a place for the
 // report's, and the end of the run.
 #include "digest.h"
+#include "lines.h"
 #include "port.h"
 
 #define TOLVANER_IMPORT(name) __attribute__((import_module("tolvaner"), import_name(#name)))
@@ -36,8 +37,10 @@ long port_read(int, void *buffer, size_t size)
 	return got;
 }
 
+// The page shows the count of the report's lines.
 size_t port_write(int, const void *bytes, size_t size)
 {
+	count_lines(bytes, size);
 	return report_write(bytes, size) < 0 ? 0 : size;
 }
 

@@ -1,7 +1,7 @@
 // The module's side of a run, the same in the page's worker and in node:
 // runs the program on one log and hands back its status, whether a read
-// failed, how many bytes of the log the program took, and the digest of
-// the bytes it read. open(name) is given the name that the program
+// failed, how many bytes of the log the program took, the digest of the
+// bytes it read, and how many lines its report has. open(name) is given the name that the program
 // completed and throws when it names no log to read; without it every name opens the one log. read(into) puts
 // the log's next bytes into the Uint8Array into, a view into the module's
 // memory that holds only until it returns, as many as it holds at most,
@@ -19,6 +19,7 @@
  * @property {() => void} start runs the program; it ends by the end import
  * @property {() => number} log_bytes_taken
  * @property {() => bigint} log_digest the digest of the log's bytes that the run read
+ * @property {() => number} report_lines how many lines, each ended by CR LF, the run's report has
  * @property {() => number} wait_room where the module keeps its calls while it waits for a read
  * @property {(room: number) => void} asyncify_start_unwind
  * @property {() => void} asyncify_stop_unwind
@@ -37,6 +38,7 @@ const rewinding = 2;
  * @property {boolean} read_failed whether a read of the log failed
  * @property {number} bytes_taken how many bytes of the log the program took
  * @property {string} digest the digest of the log's bytes that the program read, in 16 hexadecimal digits
+ * @property {number} lines how many lines, each ended by CR LF, its report has
  */
 
 /**
@@ -156,6 +158,7 @@ function tolvaner_result(run, error) {
 			read_failed: run.read_failed,
 			bytes_taken: run.exports.log_bytes_taken(),
 			digest: BigInt.asUintN(64, run.exports.log_digest()).toString(16).padStart(16, '0'),
+			lines: run.exports.report_lines(),
 		};
 	throw error === undefined ? new Error('the module returned without an exit status') : error;
 }

@@ -2,11 +2,13 @@
 // the bytes of the log's name, which the page writes there in UTF-8, then
 // start, which runs the program on that name, as a command line of its
 // own name and the one argument, and ends the run with its status; then
-// log_digest, the digest of the log's bytes that the run read. The build
+// log_digest, the digest of the log's bytes that the run read, and
+// report_lines, the count of its report's lines. The build
 // makes the module able to wait in its import log_read (wait_room).
 #include <cstdlib>
 
 #include "digest.h"
+#include "lines.h"
 #include "port.h"
 
 extern "C" void __wasm_call_ctors();
@@ -26,6 +28,12 @@ extern "C" __attribute__((export_name("argument_room"))) char *argument_room(siz
 extern "C" __attribute__((export_name("log_digest"))) uint64_t log_digest()
 {
 	return digest_so_far();
+}
+
+// How many lines, each ended by CR LF, the run's report has.
+extern "C" __attribute__((export_name("report_lines"))) double report_lines()
+{
+	return static_cast<double>(lines_so_far());
 }
 
 // Where the module keeps its calls while it waits for a read of the log:

@@ -1,7 +1,7 @@
 // What the worker keeps of a report as the program writes it: its bytes,
 // while there are few enough to keep; the text of its first lines as a
-// printer prints them, for the screen; its count of lines; and its last
-// line, which is its totals line when the report is whole.
+// printer prints them, for the screen; and its last line, which is its
+// totals line when the report is whole.
 
 const code_page_437 =
 	'\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5' +
@@ -31,7 +31,6 @@ const tail_size = 512;
  * @property {Blob | null} report the report's bytes, or null when there were more than the limit
  * @property {number} report_bytes how many bytes the report has
  * @property {string} text its first lines as they print, each ended by a line feed
- * @property {number} lines how many lines it has, each ended by CR LF
  * @property {string} last_line its last whole line as it prints, '' when there is none
  */
 
@@ -109,9 +108,9 @@ function tail_kept() {
 
 /**
  * Keeps the text of a report's first shown_lines lines as they print, a
- * code unit for each byte at most, made a string once at the end, and
- * counts its lines, each ended by CR LF: past the lines shown, only the
- * lines are counted.
+ * code unit for each byte at most, made a string once at the end; a line
+ * ends at CR LF. Past the lines shown, the bytes are not looked at: the
+ * module counts the report's lines.
  * @param {number} shown_lines
  */
 function text_kept(shown_lines) {
@@ -119,37 +118,24 @@ function text_kept(shown_lines) {
 	let shown_used = 0;
 	let lines = 0;
 	let after_cr = false;
-	/** @param {Uint8Array} bytes */
-	const count_lines = (bytes) => {
-		for (let i = bytes.indexOf(10); i !== -1; i = bytes.indexOf(10, i + 1))
-			if (i > 0 ? bytes[i - 1] === 13 : after_cr) lines++;
-		after_cr = bytes.length > 0 && bytes[bytes.length - 1] === 13;
-	};
-	/** @param {Uint8Array} bytes */
-	const show = (bytes) => {
-		if (shown.length - shown_used < bytes.length) {
-			const larger = new Uint16Array(Math.max(2 * shown.length, shown_used + bytes.length));
-			larger.set(shown.subarray(0, shown_used));
-			shown = larger;
-		}
-		for (const b of bytes) {
-			if (b === 10 && after_cr) {
-				if (lines < shown_lines) shown[shown_used++] = 10;
-				lines++;
-			} else if (lines < shown_lines && printed[b] !== 0) {
-				shown[shown_used++] = printed[b];
-			}
-			after_cr = b === 13;
-		}
-	};
 	return {
 		/** @param {Uint8Array} bytes */
 		write(bytes) {
-			if (lines >= shown_lines) count_lines(bytes);
-			else show(bytes);
-		},
-		get lines() {
-			return lines;
+			if (lines >= shown_lines) return;
+			if (shown.length - shown_used < bytes.length) {
+				const larger = new Uint16Array(Math.max(2 * shown.length, shown_used + bytes.length));
+				larger.set(shown.subarray(0, shown_used));
+				shown = larger;
+			}
+			for (const b of bytes) {
+				if (b === 10 && after_cr) {
+					shown[shown_used++] = 10;
+					if (++lines === shown_lines) return;
+				} else if (printed[b] !== 0) {
+					shown[shown_used++] = printed[b];
+				}
+				after_cr = b === 13;
+			}
 		},
 		text: () => new TextDecoder('utf-16le').decode(shown.subarray(0, shown_used)),
 	};
@@ -179,7 +165,6 @@ export function gather_report(shown_lines, keep_limit) {
 			report: bytes.finish(),
 			report_bytes: bytes.report_bytes,
 			text: text.text(),
-			lines: text.lines,
 			last_line: tail.last_line(),
 		}),
 	};

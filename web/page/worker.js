@@ -63,6 +63,7 @@ async function run_log(job) {
 		size: state.size,
 		bytes_taken: run.bytes_taken,
 		digest: run.digest,
+		lines: run.lines,
 		...gathered.finish(),
 	};
 	if (saving) await saving.finish(expected !== undefined && same_report(expected, result));

@@ -54,7 +54,7 @@ test('each byte prints as code page 437 has it, and a control byte as nothing', 
 
 // A report's lines end at CR LF alone: a CR or an LF by itself is a control
 // byte that prints nothing, and a line's high bytes print as code page 437.
-test('the shown lines, their count and the last line, whatever the sizes of the writes', () => {
+test('the shown lines and the last line, whatever the sizes of the writes', () => {
 	const lines = ['\x1b\x0f title', 'a\rb', 'c\nd', '\xa5\xc4\xb3 high', '', 'last  line'];
 	const bytes = Buffer.from(lines.map((line) => line + '\r\n').join(''), 'latin1');
 	const text = (/** @type {string} */ line) =>
@@ -75,7 +75,6 @@ test('the shown lines, their count and the last line, whatever the sizes of the 
 		for (const [name, size] of writes) {
 			const got = gathered(bytes, shown_lines, 1 << 20, size);
 			const where = `${shown_lines} shown, ${name}`;
-			assert.equal(got.lines, lines.length, where);
 			assert.equal(
 				got.text,
 				lines
@@ -93,12 +92,10 @@ test('the shown lines, their count and the last line, whatever the sizes of the 
 		report.write(Uint8Array.from(bytes.subarray(0, split)));
 		report.write(Uint8Array.from(bytes.subarray(split)));
 		const got = report.finish();
-		assert.equal(got.lines, lines.length, `split at ${split}`);
 		assert.equal(got.text, text(lines[0]) + '\n' + text(lines[1]) + '\n', `split at ${split}`);
 	}
 	// A report that does not end in a whole line has no last line.
 	assert.equal(gathered(Buffer.from('a\r\nb'), 5, 100, () => 100).last_line, '');
-	assert.equal(gathered(Buffer.from('a\r\nb\r'), 5, 100, () => 100).lines, 1);
 });
 
 test('a report is kept up to the limit, and not a byte past it', async () => {

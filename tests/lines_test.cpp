@@ -1,0 +1,78 @@
+// The page's count of a report's lines, built here for the host: the
+// lanes that count 16 bytes at a time give the count that a byte at a
+// time gives, a line end being CR LF alone, however the writes cut the
+// report, a CR at a block's end and its LF at the next one's start too.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "lines.h"
+
+namespace {
+
+uint64_t lines_of(const std::string &bytes, const std::vector<size_t> &cuts)
+{
+	start_line_count();
+	size_t at = 0;
+	for (size_t cut : cuts) {
+		size_t part = std::min(cut, bytes.size() - at);
+		count_lines(bytes.data() + at, part);
+		at += part;
+	}
+	count_lines(bytes.data() + at, bytes.size() - at);
+	return lines_so_far();
+}
+
+uint64_t lines_byte_by_byte(const std::string &bytes)
+{
+	uint64_t lines = 0;
+	for (size_t i = 1; i < bytes.size(); i++)
+		lines += bytes[i] == '\n' && bytes[i - 1] == '\r';
+	return lines;
+}
+
+TEST(ReportLines, TheLinesOfSmallReports)
+{
+	struct Case {
+		std::string bytes;
+		uint64_t lines;
+	};
+	const Case cases[] = {
+	    {"", 0},
+	    {"\r\n", 1},
+	    {"\n\r", 0},
+	    {"a\rb\nc\r\r\n\n", 1},
+	    {std::string(15, ' ') + "\r\n", 1},
+	    {std::string(16, ' ') + "\r\n", 1},
+	    {std::string(17, '\r') + "\n", 1},
+	};
+	for (const Case &c : cases)
+		for (size_t cut = 0; cut <= c.bytes.size(); cut++)
+			EXPECT_EQ(lines_of(c.bytes, {cut}), c.lines) << '"' << c.bytes << "\" cut at " << cut;
+}
+
+// Long enough that a lane counts past 255 before the total takes it.
+TEST(ReportLines, CountsOfFuzzedReportsAreThoseOfAByteAtATime)
+{
+	std::mt19937 random(20270103);
+	const char alphabet[] = {'\r', '\n', ' ', '|', '\xf5'};
+	for (int round = 0; round < 200; round++) {
+		std::string bytes(std::uniform_int_distribution<size_t>(0, 70000)(random), ' ');
+		for (char &b : bytes)
+			b = alphabet[std::uniform_int_distribution<size_t>(0, round % 2 == 0 ? 1 : 4)(random)];
+		std::vector<size_t> cuts;
+		for (int i = 0; i < 8; i++)
+			cuts.push_back(std::uniform_int_distribution<size_t>(0, 20000)(random));
+		EXPECT_EQ(lines_of(bytes, cuts), lines_byte_by_byte(bytes)) << "round " << round;
+	}
+	// Every lane a line end, as many rounds as a count can take and more.
+	std::string all_ends;
+	for (int i = 0; i < 16 * 300; i++)
+		all_ends += "\r\n";
+	EXPECT_EQ(lines_of(all_ends, {}), 16u * 300u);
+}
+
+} // namespace
