@@ -41,6 +41,47 @@ measure_pair() {
 		"$a_min" "$a_med" "$a_max" "$unit" "$b_min" "$b_med" "$b_max" "$unit" "$r_min" "$r_med" "$r_max"
 }
 
+# page_against_native ENGINE LAUNCH: this web build's page, run by
+# page-bench.js in ENGINE (through LAUNCH, where it wants a display), and
+# the program on the same logs into /dev/null, alternating, page_runs
+# times: the 200 MB log, and 20 logs of 50 MB at once. Prints rows of
+# min, median and max: the page's time, the program's and the ratio of
+# the two in each pair; the page's peak memory over idle; and the longest
+# wait of a 10 ms timer in the page while it runs. The caller sets build,
+# data and page_runs.
+page_against_native() {
+	local engine=$1 launch=$2 label i line log start end
+	local logs=()
+	printf '%-36s %-26s | %-26s | %s\n' "the page in $engine" "this page" "tolvaner into /dev/null" "ratio"
+	for label in "200 MB log" "20 logs of 50 MB"; do
+		case $label in
+		"200 MB log") logs=("$data/log200.exp") ;;
+		*) logs=("$data"/twenty/*.exp) ;;
+		esac
+		: >"$data/page.times" >"$data/native.times" >"$data/ratio.times" >"$data/peak.times" >"$data/wait.times"
+		for ((i = 0; i < page_runs; i++)); do
+			line=$($launch node web/tests/page-bench.js "$build/web/tolvaner.html" "$engine" run "${logs[@]}")
+			start=$(date +%s%N)
+			for log in "${logs[@]}"; do "$build/tolvaner" "${log%.exp}" >/dev/null; done
+			end=$(date +%s%N)
+			sed -E 's/.*: ([0-9.]+) s;.*/\1/' <<<"$line" >>"$data/page.times"
+			awk -v n="$((end - start))" 'BEGIN { printf "%.3f\n", n / 1e9 }' >>"$data/native.times"
+			sed -E 's/.*peak \+(-?[0-9]+) MiB.*/\1/' <<<"$line" >>"$data/peak.times"
+			sed -E 's/.* ([0-9]+) ms$/\1/' <<<"$line" >>"$data/wait.times"
+		done
+		paste "$data/page.times" "$data/native.times" | awk '{ printf "%.2f\n", $1 / $2 }' >"$data/ratio.times"
+		read -r a_min a_med a_max < <(spread <"$data/page.times")
+		read -r b_min b_med b_max < <(spread <"$data/native.times")
+		read -r r_min r_med r_max < <(spread <"$data/ratio.times")
+		printf '%-36s %7s %7s %7s %3s | %7s %7s %7s %3s | %5sx %5sx %5sx\n' "$label, time" \
+			"$a_min" "$a_med" "$a_max" s "$b_min" "$b_med" "$b_max" s "$r_min" "$r_med" "$r_max"
+		read -r a_min a_med a_max < <(spread <"$data/peak.times")
+		printf '%-36s %7s %7s %7s %3s\n' "$label, peak memory over idle" "$a_min" "$a_med" "$a_max" MiB
+		read -r a_min a_med a_max < <(spread <"$data/wait.times")
+		printf '%-36s %7s %7s %7s %3s\n' "$label, longest 10 ms timer wait" "$a_min" "$a_med" "$a_max" ms
+	done
+}
+
 # page_pairs ENGINE LAUNCH: this web build's page and OTHER_WEB's, each
 # run by page-bench.js in ENGINE (through LAUNCH, where it wants a
 # display), alternating, page_runs times: a 50 and a 200 MB log, 20 logs

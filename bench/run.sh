@@ -111,7 +111,7 @@ echo "peak memory, KiB (min, median, max): tolvaner $m40_min $m40_med $m40_max o
 # in Chromium), against this build on the same log, both into tmpfs; then
 # the page itself in Debian's chromium on that log, for its memory.
 if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v clang++ >/dev/null &&
-	command -v llvm-ar >/dev/null && command -v esbuild >/dev/null; then
+	command -v llvm-ar >/dev/null && command -v wasm-opt >/dev/null && command -v esbuild >/dev/null; then
 	# Made afresh: a toolchain's flags are read only when a build is first
 	# configured.
 	rm -rf "$build/web"
@@ -120,8 +120,13 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	module_to_tmpfs() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"; }
 	module_to_tmpfs
 	cmp -s "$shm/out.prn" "$shm/report200.prn" || echo "the module's report differs from tolvaner's"
+	# Into /dev/null, the module's own time and node's start, with no
+	# writes to hide it: seven pairs.
+	module_to_null() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >/dev/null; }
+	report_to_null() { "$build/tolvaner" "$data/log200" >/dev/null; }
 	printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "tolvaner" "ratio"
 	measure_pair "200 MB log, report into tmpfs" module_to_tmpfs report_to_tmpfs 1000000000 s
+	runs=7 measure_pair "200 MB log, report into /dev/null" module_to_null report_to_null 1000000000 s
 	if [ -n "$other_web" ]; then
 		other_module_to_tmpfs() {
 			node "$other_web/web/run-in-node.js" "$other_web/build-web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"
@@ -130,10 +135,12 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 		measure_pair "200 MB log, report into tmpfs" module_to_tmpfs other_module_to_tmpfs 1000000000 s
 	fi
 	rm -f "$shm/out.prn"
-	# The page from disk in each engine: its time on a 50 and a 200 MB log
-	# beside the program's, and the browser's memory over idle; then 20 logs
-	# of 50 MB at once, and the longest wait of a 10 ms timer while a report
-	# of 25,000 tests is shown.
+	# The page from disk in each engine: its time on a 200 MB log and on 20
+	# logs of 50 MB at once, each beside the program's on the same logs
+	# into /dev/null, the browser's peak memory over idle, and the longest
+	# wait of a 10 ms timer meanwhile; then, with OTHER_WEB, the same and
+	# a 50 MB log and a report of 25,000 tests shown, beside the other
+	# page.
 	mkdir -p "$data/twenty"
 	for n in $(seq -w 1 20); do ln -f "$data/log50.exp" "$data/twenty/log$n.exp"; done
 	awk 'BEGIN { printf "H twenty-five thousand tests\r\n"
@@ -149,21 +156,12 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 			echo "the page in $engine: skipped (needs $needs${launch:+ and xvfb-run} and, in web/, npm ci)"
 			continue
 		fi
-		page_bench() { $launch node web/tests/page-bench.js "$build/web/tolvaner.html" "$engine" "$@"; }
-		if [ -n "$other_web" ]; then
-			page_pairs "$engine" "$launch"
-			continue
-		fi
-		for size in 50 200; do
-			native=$( { /usr/bin/time -f %e "$build/tolvaner" "$data/log$size" >"$shm/out.prn"; } 2>&1)
-			echo "$(page_bench run "$data/log$size.exp") (the program: $native s)"
-		done
-		page_bench run "$data"/twenty/*.exp
-		page_bench answer "$data/tests25000.exp"
+		page_against_native "$engine" "$launch"
+		[ -z "$other_web" ] || page_pairs "$engine" "$launch"
 	done
 	rm -f "$shm/out.prn"
 else
-	echo "the page's module: skipped (needs node, clang++, wasm-ld, llvm-ar and esbuild)"
+	echo "the page's module: skipped (needs node, clang++, wasm-ld, llvm-ar, wasm-opt and esbuild)"
 fi
 
 # Instructions do not drift with the machine's load, unlike seconds.

@@ -6,7 +6,7 @@
 // be made an event, answers.js makes it.
 import { by_id, element } from './dom.js';
 import { result_view, error_name } from './messages.js';
-import { chooser_failed } from './answers.js';
+import { offers_chooser, chooser_failed } from './answers.js';
 import { pipe_into } from './pipe.js';
 
 /**
@@ -168,16 +168,29 @@ export async function make_view(held, run, feed, result) {
 	feed({ type: 'view', run, view, result: { ...result, text: '' } });
 }
 
+// Whether the browser can hand a stream to a worker, as a Save into a
+// chosen file does; WebKit's cannot.
+function hands_streams() {
+	try {
+		const stream = new WritableStream();
+		structuredClone(stream, { transfer: [stream] });
+		return true;
+	} catch {
+		return false;
+	}
+}
+
 /**
  * A file that the user chooses to save the report in, where the browser
- * offers one that takes a stream (Chromium); where it does not, or will
- * not from this page, the report is downloaded.
+ * offers one that takes a stream (Chromium) and can hand the stream to a
+ * worker; where it does not, or will not from this page, the report is
+ * downloaded.
  * @param {number} run
  * @param {Feed} feed
  * @param {string} name
  */
 export async function choose_file(run, feed, name) {
-	if (typeof window.showSaveFilePicker !== 'function') {
+	if (!offers_chooser(typeof window.showSaveFilePicker === 'function', hands_streams())) {
 		feed({ type: 'no_chooser', run });
 		return;
 	}

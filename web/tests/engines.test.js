@@ -172,7 +172,7 @@ async function awkward_saves(browser, engine) {
 // Save by the keyboard alone, and where the focus is once it ends: on
 // Save again, for a kept report and for one made again, downloaded, and
 // into a file of the page's own choice where the page offers to choose
-// one (an engine that can wait for the file).
+// one (an engine that can hand the file's stream to a worker).
 /**
  * @param {Engine} browser
  * @param {string} engine
@@ -448,6 +448,9 @@ for (const engine of engines) {
 						window.reads++;
 						return read.call(this);
 					};
+					window.read_as_before = () => {
+						Blob.prototype.arrayBuffer = read;
+					};
 				});
 				const [zeros] = files({ 'zeros.exp': Buffer.alloc(0) });
 				fs.truncateSync(zeros, 2 * 2 ** 30);
@@ -455,6 +458,7 @@ for (const engine of engines) {
 				fs.rmSync(zeros);
 				assert.match(not_a_log.status, /^No report: this is not a timing log/);
 				assert.deepEqual(await browser.evaluate(() => [window.largest_read, window.reads]), [4 << 20, 3]);
+				await browser.evaluate(() => window.read_as_before());
 				// A folder, which WebKit lets the user choose.
 				const [folder] = await choose(browser, [fs.mkdtempSync(path.join(scratch, 'folder-'))]);
 				assert.match(folder.status, /^No report: this is a folder, .* A folder is not a log/);

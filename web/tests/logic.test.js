@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import child_process from 'node:child_process';
 import { printed, gather_report } from '../page/report.js';
 import { one_at_a_time } from '../page/queue.js';
-import { chooser_failed } from '../page/answers.js';
+import { offers_chooser, chooser_failed } from '../page/answers.js';
 import { reading, read_from_slices, slice_size } from '../page/reading.js';
 import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
 
@@ -543,6 +543,14 @@ test('events are taken one at a time: one fed while the step before is carried o
 });
 
 test("the chooser's answers as the events of a report's life", () => {
+	assert.deepEqual(
+		[
+			[true, true],
+			[true, false],
+			[false, true],
+		].map(([has, hands]) => offers_chooser(has, hands)),
+		[true, false, false],
+	);
 	/** @type {[string, 'choosing' | 'opening', string][]} */
 	const failures = [
 		['AbortError', 'choosing', 'not_chosen'],

@@ -2,11 +2,13 @@
 // in one engine (chromium, firefox or webkit; webkit in the display that
 // xvfb-run gives), and prints one line of figures for LOG:
 //   run     chooses the logs at once and waits for every report: the
-//           seconds that took, and the browser's memory idle, at its peak
-//           and a few seconds after, the reports shown;
+//           seconds that took, the browser's memory idle, at its peak
+//           and a few seconds after, the reports shown, and the longest
+//           wait of a 10 ms timer from the choice until the last report
+//           is shown, the page's longest moment of not answering;
 //   answer  chooses one log and has a 10 ms timer tick from then until its
 //           report is shown and a second after: the longest wait between
-//           two ticks, the page's longest moment of not answering.
+//           two ticks.
 // The memory is the sum of the proportional resident sets of the
 // browser's processes, every one that this process started, read from
 // /proc ten times a second. For the bench; Linux only.
@@ -83,6 +85,24 @@ async function all_done(browser, count) {
 		await pause(20);
 }
 
+// Has a 10 ms timer tick in the page from now on, keeping the longest
+// wait between two ticks in window.longest_wait.
+/** @param {Browser} browser */
+function tick(browser) {
+	return browser.evaluate(() => {
+		window.longest_wait = 0;
+		let last = performance.now();
+		setInterval(() => {
+			const now = performance.now();
+			window.longest_wait = Math.max(window.longest_wait, now - last);
+			last = now;
+		}, 10);
+	});
+}
+
+const longest_wait = async (/** @type {Browser} */ browser) =>
+	`longest wait of a 10 ms timer ${Math.round(await browser.evaluate(() => window.longest_wait))} ms`;
+
 /**
  * @param {Browser} browser
  * @param {string[]} logs
@@ -95,16 +115,18 @@ async function run(browser, logs) {
 	const sampler = setInterval(() => {
 		peak = Math.max(peak, descendants_kib(root));
 	}, 100);
+	await tick(browser);
 	const start = Date.now();
 	await browser.choose(logs);
 	await all_done(browser, logs.length);
 	const seconds = (Date.now() - start) / 1000;
+	const waited = await longest_wait(browser);
 	await pause(3000);
 	clearInterval(sampler);
 	const after = descendants_kib(root);
 	return (
-		`${seconds.toFixed(1)} s; memory ${mib(before)} MiB idle, peak +${mib(peak - before)} MiB, ` +
-		`after +${mib(after - before)} MiB`
+		`${seconds.toFixed(2)} s; memory ${mib(before)} MiB idle, peak +${mib(peak - before)} MiB, ` +
+		`after +${mib(after - before)} MiB; ${waited}`
 	);
 }
 
@@ -113,20 +135,11 @@ async function run(browser, logs) {
  * @param {string[]} logs
  */
 async function answer(browser, logs) {
-	await browser.evaluate(() => {
-		window.longest_wait = 0;
-		let last = performance.now();
-		setInterval(() => {
-			const now = performance.now();
-			window.longest_wait = Math.max(window.longest_wait, now - last);
-			last = now;
-		}, 10);
-	});
+	await tick(browser);
 	await browser.choose(logs);
 	await all_done(browser, logs.length);
 	await pause(1000);
-	const wait = await browser.evaluate(() => window.longest_wait);
-	return `longest wait of a 10 ms timer ${Math.round(wait)} ms`;
+	return longest_wait(browser);
 }
 
 (async () => {

@@ -33,6 +33,8 @@ interface Window {
 	settled_reads: number;
 	// The most bytes that one read of the page's took.
 	largest_read: number;
+	// Puts back the page's reads as they were before a test counted them.
+	read_as_before(): void;
 	// The most of the page's reads under way at once.
 	most_reads: number;
 	// Where the page's reads of a file begin to fail.
