@@ -33,6 +33,10 @@ interface Window {
 	settled_reads: number;
 	// The most bytes that one read of the page's took.
 	largest_read: number;
+	// Each value that a report's progress bar took.
+	progress_seen: number[];
+	// The timer's ticks when a log started and when its report was shown.
+	ticks_at: number[];
 	// Puts back the page's reads as they were before a test counted them.
 	read_as_before(): void;
 	// The most of the page's reads under way at once.
