@@ -55,10 +55,16 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 	stop_worker(held);
 	const worker = new Worker(worker_url);
 	held.worker = worker;
+	// The buffers that the worker has given back, for the next slices.
+	/** @type {ArrayBuffer[]} */
+	const spare = [];
 	worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => {
 		const data = event.data;
-		if (data.done) feed({ type: 'result', run, result: data });
-		else if ('slice' in data) void read_slice(held.file, worker, data.slice);
+		if (data.done) {
+			spare.length = 0;
+			feed({ type: 'result', run, result: data });
+		} else if ('slice' in data) void read_slice(held.file, worker, data.slice, spare);
+		else if ('spare' in data) spare.push(data.spare);
 		else feed({ type: 'progress', run, position: data.progress });
 	};
 	worker.onerror = (event) => {
@@ -71,23 +77,65 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 	else worker.postMessage({ ...request, save_to, expected }, [save_to]);
 }
 
+// Whether the browser's files read as streams of bytes, into a buffer of
+// the reader's: WebKit's do not.
+const streams_into_buffers = (() => {
+	try {
+		new Blob().stream().getReader({ mode: 'byob' }).releaseLock();
+		return true;
+	} catch {
+		return false;
+	}
+})();
+
 /**
- * Reads the slice of file that worker wants, and hands it over: the page
- * reads it, since a worker may not read a file of a page opened from the
- * disk in every engine (WebKit's may not).
+ * The bytes of part, read as a stream into buffer where the browser can,
+ * so that the same few buffers go back and forth between the page and
+ * the worker and a log makes no garbage; elsewhere into a new one.
+ * @param {Blob} part
+ * @param {ArrayBuffer | undefined} buffer one that holds at least part.size bytes
+ * @returns {Promise<Uint8Array<ArrayBuffer>>}
+ */
+async function bytes_of(part, buffer) {
+	if (!streams_into_buffers) {
+		// The buffer given back goes back to the engine at once, rather
+		// than when the page's garbage is next collected.
+		/** @type {{ transfer?: (length: number) => ArrayBuffer } | undefined} */ (buffer)?.transfer?.(0);
+		return new Uint8Array(await part.arrayBuffer());
+	}
+	let into = buffer !== undefined && buffer.byteLength >= part.size ? buffer : new ArrayBuffer(part.size);
+	const reader = part.stream().getReader({ mode: 'byob' });
+	let filled = 0;
+	while (filled < part.size) {
+		const { done, value } = await reader.read(new Uint8Array(into, filled, into.byteLength - filled));
+		if (done || value === undefined) break;
+		into = /** @type {ArrayBuffer} */ (value.buffer);
+		filled += value.length;
+	}
+	reader.releaseLock();
+	return new Uint8Array(into, 0, filled);
+}
+
+/**
+ * Reads the slice of file that worker wants, into a buffer that it gave
+ * back where there is one, and hands it over: the page reads each slice,
+ * in every engine, since WebKit's worker may not read a file of a page
+ * opened from the disk, and while the worker's program takes one slice,
+ * the page reads the next ones.
  * @param {File} file
  * @param {Worker} worker
  * @param {SliceWanted} wanted
+ * @param {ArrayBuffer[]} spare
  */
-async function read_slice(file, worker, wanted) {
+async function read_slice(file, worker, wanted, spare) {
 	let bytes;
 	try {
-		bytes = await file.slice(wanted.start, wanted.end).arrayBuffer();
+		bytes = await bytes_of(file.slice(wanted.start, wanted.end), spare.pop());
 	} catch (error) {
 		worker.postMessage({ slice_of: wanted.id, error: error_name(error) });
 		return;
 	}
-	worker.postMessage({ slice_of: wanted.id, bytes }, [bytes]);
+	worker.postMessage({ slice_of: wanted.id, bytes: bytes.buffer, length: bytes.length }, [bytes.buffer]);
 }
 
 /** @param {Held} held */

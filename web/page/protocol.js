@@ -26,8 +26,9 @@
 
 /**
  * What the page sends a worker: the run, then each slice it asked for,
- * its bytes or the name of the error that its read failed with.
- * @typedef {RunRequest | { slice_of: number, bytes?: ArrayBuffer, error?: string }} ToWorker
+ * its first length bytes of bytes, or the name of the error that its read
+ * failed with.
+ * @typedef {RunRequest | { slice_of: number, bytes?: ArrayBuffer, length?: number, error?: string }} ToWorker
  */
 
 /**
@@ -57,9 +58,11 @@
 
 /**
  * What a worker sends: how far it has read, a slice of the log that it
- * wants, or how its run ended.
+ * wants, the buffer of a slice that the program has done with, for the
+ * page to read another into, or how its run ended.
  * @typedef {{ done: false, progress: number }
  *   | { done: false, slice: SliceWanted }
+ *   | { done: false, spare: ArrayBuffer }
  *   | (Result & { done: true })} FromWorker
  */
 

@@ -1,16 +1,14 @@
-// How the worker hands a log's bytes to the program, a slice of the file
-// at a time: where it may read the file itself, as a stream into one
-// buffer, used again for every read, so that a read makes no garbage;
-// where it may not (WebKit's worker, from a page opened from the disk),
-// each slice a promise of its bytes, which the page reads for it. The
-// next slice is asked for as the program starts on one, so that it is
-// there by the time the program wants it, and no more than the two are
-// held.
+// How the worker hands a log's bytes to the program: a slice of the file
+// at a time, each a promise of its bytes, which the page reads for it.
+// The next two slices are asked for as the program starts on one, so that
+// they are there by the time the program wants them: a browser reads two
+// slices at once faster than one after the other (Chromium, in all, at
+// twice the speed). No more than the three are held, and a slice the
+// program is done with is given back.
 
-// How much of the file is one slice.
+// How much of the file is one slice, and how many are asked for ahead.
 export const slice_size = 1 << 22;
-// The one buffer that a stream is read into.
-const stream_buffer_size = 1 << 20;
+const slices_ahead = 2;
 
 /**
  * @typedef {object} Reading
@@ -54,17 +52,6 @@ export function reading(size, progress, every = 50) {
 }
 
 /**
- * Gives a slice's memory back at once where the engine can, rather than
- * when its garbage is next collected, which a worker that makes little
- * other garbage may put off for a hundred slices and more.
- * @param {Uint8Array} bytes
- */
-function let_go(bytes) {
-	const buffer = /** @type {ArrayBuffer & { transfer?: (length: number) => ArrayBuffer }} */ (bytes.buffer);
-	if (typeof buffer.transfer === 'function' && !(buffer.byteLength === 0)) buffer.transfer(0);
-}
-
-/**
  * @typedef {object} Slice
  * @property {number} start where in the file it starts
  * @property {number} end where it ends, as asked for
@@ -76,14 +63,16 @@ function let_go(bytes) {
  * read_slice(start, end); gives a promise of each count. A slice that
  * fails fails the read that wants it, and a file that ends before its
  * size is a file that has changed since it was chosen.
+ * give_back(bytes) is handed each slice's bytes once the program is done
+ * with them, to read another slice into.
  * @param {Reading} state
  * @param {(start: number, end: number) => Promise<Uint8Array>} read_slice
+ * @param {(bytes: Uint8Array) => void} [give_back]
  * @param {number} [size_of_slice]
  */
-export function read_from_slices(state, read_slice, size_of_slice = slice_size) {
-	/** @param {number} start @returns {Slice | null} */
+export function read_from_slices(state, read_slice, give_back = () => {}, size_of_slice = slice_size) {
+	/** @param {number} start @returns {Slice} */
 	const ask = (start) => {
-		if (start >= state.size) return null;
 		const end = Math.min(start + size_of_slice, state.size);
 		const bytes = read_slice(start, end);
 		// A slice asked for ahead may never be wanted: its failure is
@@ -93,53 +82,32 @@ export function read_from_slices(state, read_slice, size_of_slice = slice_size) 
 	};
 	let slice = /** @type {Uint8Array} */ (new Uint8Array(0));
 	let slice_start = 0;
-	let next = ask(0);
+	/** @type {Slice[]} */
+	const ahead = [];
+	let asked_to = 0;
+	const ask_ahead = () => {
+		while (ahead.length < slices_ahead && asked_to < state.size) {
+			const asked = ask(asked_to);
+			ahead.push(asked);
+			asked_to = asked.end;
+		}
+	};
+	ask_ahead();
 	/** @param {Uint8Array} into */
 	return async (into) => {
 		if (state.position >= slice_start + slice.length) {
 			if (state.position >= state.size) return 0;
-			if (next === null || next.start !== state.position) return state.ended_early();
-			const asked = next;
-			let_go(slice);
+			const asked = ahead.shift();
+			if (asked === undefined || asked.start !== state.position) return state.ended_early();
+			if (slice.length > 0) give_back(slice);
 			slice = await asked.bytes;
 			slice_start = asked.start;
-			next = ask(asked.end);
+			ask_ahead();
 			if (slice.length === 0) return state.ended_early();
 		}
 		const from = state.position - slice_start;
 		const count = Math.min(into.length, slice.length - from);
 		into.set(slice.subarray(from, from + count));
 		return state.taken(count);
-	};
-}
-
-/**
- * Reads file a slice at a time, each slice as a stream into one buffer,
- * used again for every read; gives a promise of each count. A slice is
- * opened against the file as it was chosen, and a file that ends before
- * its size has changed since.
- * @param {Reading} state
- * @param {Blob} file
- */
-export function read_from_stream(state, file) {
-	let buffer = new ArrayBuffer(stream_buffer_size);
-	/** @type {ReadableStreamBYOBReader | null} */
-	let stream = null;
-	let stream_end = 0;
-	/** @param {Uint8Array} into */
-	return async (into) => {
-		if (state.position >= stream_end) {
-			stream_end = Math.min(state.position + slice_size, state.size);
-			if (stream_end <= state.position) return 0;
-			stream = file.slice(state.position, stream_end).stream().getReader({ mode: 'byob' });
-		}
-		const got = await /** @type {ReadableStreamBYOBReader} */ (stream).read(
-			new Uint8Array(buffer, 0, Math.min(into.length, buffer.byteLength)),
-		);
-		if (got.done || got.value === undefined) return state.ended_early();
-		// The stream hands back the buffer it read into, for the next read.
-		buffer = /** @type {ArrayBuffer} */ (got.value.buffer);
-		into.set(got.value);
-		return state.taken(got.value.length);
 	};
 }

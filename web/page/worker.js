@@ -1,9 +1,9 @@
-// The worker: runs the program on one chosen log, which it reads itself
-// or whose slices the page reads for it as the program asks for them, and
-// sends back its progress now and then, then the report and its status.
+// The worker: runs the program on one chosen log, whose slices the page
+// reads for it as the program asks for them, and sends back its progress
+// now and then, then the report and its status.
 import { run_tolvaner_waiting } from '../runtime.js';
 import { gather_report } from './report.js';
-import { reading, read_from_slices, read_from_stream } from './reading.js';
+import { reading, read_from_slices } from './reading.js';
 import { save_stream } from './save-stream.js';
 import { same_report } from './protocol.js';
 
@@ -33,21 +33,6 @@ function slice_from_page(start, end) {
 	return new Promise((resolve, reject) => asked.set(id, { resolve, reject }));
 }
 
-/**
- * Whether the worker may read file itself, as a stream into a buffer of
- * its own: WebKit's may not read a file of a page opened from the disk.
- * @param {File} file
- */
-async function reads_file_itself(file) {
-	if (typeof ReadableStreamBYOBReader !== 'function') return false;
-	try {
-		await file.slice(0, 1).arrayBuffer();
-		return true;
-	} catch {
-		return false;
-	}
-}
-
 /** @param {RunRequest} job */
 async function run_log(job) {
 	const { module_bytes, file, size, shown_lines, keep_limit, save_to, expected } = job;
@@ -60,9 +45,9 @@ async function run_log(job) {
 		gathered.write(block);
 		if (saving) saving.write(block);
 	};
-	const read = (await reads_file_itself(file))
-		? read_from_stream(state, file)
-		: read_from_slices(state, slice_from_page);
+	const read = read_from_slices(state, slice_from_page, (bytes) =>
+		postMessage({ done: false, spare: bytes.buffer }, [bytes.buffer]),
+	);
 	// Where a report is being saved, the program reads on only once the
 	// file has taken what it wrote.
 	/** @param {Uint8Array} into */
@@ -94,7 +79,7 @@ onmessage = (/** @type {MessageEvent<ToWorker>} */ event) => {
 	if ('slice_of' in message) {
 		const waiting = asked.get(message.slice_of);
 		asked.delete(message.slice_of);
-		if (message.bytes !== undefined) waiting?.resolve(new Uint8Array(message.bytes));
+		if (message.bytes !== undefined) waiting?.resolve(new Uint8Array(message.bytes, 0, message.length));
 		else waiting?.reject(new Error(message.error));
 		return;
 	}

@@ -8,7 +8,7 @@ import child_process from 'node:child_process';
 import { printed, gather_report } from '../page/report.js';
 import { one_at_a_time } from '../page/queue.js';
 import { offers_chooser, chooser_failed } from '../page/answers.js';
-import { reading, read_from_slices, read_from_stream, slice_size } from '../page/reading.js';
+import { reading, read_from_slices, slice_size } from '../page/reading.js';
 import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
 
 // The same numbers every run.
@@ -188,14 +188,32 @@ test('a log is read whole and in order, a slice at a time, never more than the n
 		const state = reading(bytes.length, (position) => progress.push(position), 0);
 		const file = fake_file(bytes);
 		const next_size = random_sizes(3);
+		// Where each slice given back started, and how far the program
+		// had read by then.
+		/** @type {[number, number][]} */
+		const given_back = [];
+		let slice_start = 0;
 		const got = await read_all(
-			read_from_slices(state, file.read, size_of_slice),
+			read_from_slices(
+				state,
+				file.read,
+				(slice) => {
+					given_back.push([slice_start, state.position]);
+					slice_start += slice.length;
+				},
+				size_of_slice,
+			),
 			() => next_size(1 << 20),
 			(so_far) => {
 				const [, end] = file.asked[file.asked.length - 1];
 				assert.ok(end <= Math.min(bytes.length, so_far + 3 * size_of_slice), `${name}: read too far ahead`);
 			},
 		);
+		// Each slice but the last given back once, in order, and only once
+		// the program had had all of its bytes.
+		assert.equal(given_back.length, file.asked.length - 1, name);
+		for (const [start, read_by_then] of given_back)
+			assert.ok(read_by_then >= start + Math.min(size_of_slice, bytes.length - start), name);
 		assert.equal(got.error, undefined, name);
 		assert.ok(got.bytes.equals(Buffer.from(bytes)), `${name}: the bytes differ`);
 		assert.equal(state.position, bytes.length, name);
@@ -221,65 +239,6 @@ test('a log is read whole and in order, a slice at a time, never more than the n
 		0,
 	);
 	assert.deepEqual(empty.asked, []);
-});
-
-// A file as the worker reads it itself: slice(start, end) gives a part of
-// it whose stream a BYOB reader reads into the caller's buffer, at most
-// most bytes a read, the file holding only its bytes, however large it
-// says it is; a read at or past fail_at fails.
-/**
- * @param {Uint8Array} bytes
- * @param {{ most?: number, fail_at?: number }} [limits]
- * @returns {Blob}
- */
-function streamed_file(bytes, { most = Infinity, fail_at = Infinity } = {}) {
-	const slice = (/** @type {number} */ start, /** @type {number} */ end) => ({
-		stream: () => ({
-			getReader() {
-				let at = start;
-				return {
-					async read(/** @type {Uint8Array} */ view) {
-						if (at >= fail_at) throw new DOMException('gone', 'NotReadableError');
-						const count = Math.max(0, Math.min(view.length, end - at, most, bytes.length - at));
-						view.set(bytes.subarray(at, at + count));
-						at += count;
-						return count === 0 ? { done: true, value: undefined } : { done: false, value: view.subarray(0, count) };
-					},
-				};
-			},
-		}),
-	});
-	return /** @type {Blob} */ (/** @type {unknown} */ ({ slice }));
-}
-
-test('a log that the worker reads itself, as a stream, is read whole and in order, and fails as its file does', async () => {
-	const bytes = new Uint8Array(2 * slice_size + 100001);
-	for (let i = 0; i < bytes.length; i++) bytes[i] = (i ^ (i >> 11)) & 0xff;
-	for (const most of [Infinity, 1000]) {
-		const state = reading(bytes.length, () => {}, 0);
-		const next_size = random_sizes(5);
-		const got = await read_all(read_from_stream(state, streamed_file(bytes, { most })), () => next_size(1 << 20));
-		assert.equal(got.error, undefined, `at most ${most} a read`);
-		assert.ok(got.bytes.equals(Buffer.from(bytes)), `at most ${most} a read: the bytes differ`);
-	}
-	const failing = reading(bytes.length, () => {});
-	const failed = await read_all(
-		read_from_stream(failing, streamed_file(bytes, { fail_at: slice_size })),
-		() => 1 << 20,
-	);
-	assert.equal(failed.error?.name, 'NotReadableError');
-	assert.equal(failed.bytes.length, slice_size);
-	const shorter = reading(10, () => {});
-	const short = await read_all(read_from_stream(shorter, streamed_file(bytes.subarray(0, 5))), () => 8);
-	assert.equal(short.bytes.length, 5);
-	assert.equal(shorter.shorter, true);
-	assert.equal(
-		await read_from_stream(
-			reading(0, () => {}),
-			streamed_file(bytes),
-		)(new Uint8Array(8)),
-		0,
-	);
 });
 
 test('a slice that fails fails the read that wants it, and a file that ends before its size has changed', async () => {
