@@ -69,9 +69,27 @@ after(async () => {
 	await browser.close();
 });
 
-/** @returns {Promise<Page>} */
-async function open_page() {
+// The page in a tab of its own. reads_as_webkit: its files read as
+// WebKit's do, whole slices into buffers of their own (Blob's
+// arrayBuffer), which a test can hold back or fail; not as streams into
+// the page's own buffers.
+/**
+ * @param {{ reads_as_webkit?: boolean }} [options]
+ * @returns {Promise<Page>}
+ */
+async function open_page({ reads_as_webkit = false } = {}) {
 	const page = /** @type {Page} */ (await context.newPage());
+	if (reads_as_webkit)
+		await page.addInitScript(() => {
+			const get_reader = ReadableStream.prototype.getReader;
+			Object.defineProperty(ReadableStream.prototype, 'getReader', {
+				/** @param {any} [options] */
+				value(options) {
+					if (options?.mode === 'byob') throw new TypeError('no stream of bytes here');
+					return get_reader.call(this, options);
+				},
+			});
+		});
 	/** @type {string[]} */
 	const errors = [];
 	page.on('pageerror', (error) => errors.push(error.message));
@@ -696,24 +714,6 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	await page.close();
 });
 
-// The page's workers as WebKit's are from a page opened from the disk:
-// none may read its file itself (here, none can read it as a stream), so
-// the page reads each slice for it.
-/** @param {Page} page */
-function serve_slices_from_page(page) {
-	return page.evaluate(() => {
-		const source =
-			'delete globalThis.ReadableStreamBYOBReader;\n' +
-			/** @type {HTMLElement} */ (document.getElementById('worker-source')).textContent;
-		const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-		window.Worker = class extends window.Worker {
-			constructor() {
-				super(url);
-			}
-		};
-	});
-}
-
 // Each read of a file that the page makes waits until the test lets it
 // go, while window.holding_reads is set: window.let_read_go() lets the
 // first read still held finish, and settles once the page has had its
@@ -743,8 +743,7 @@ function hold_reads(page) {
 }
 
 test('a file that the browser will not read, from its start or part way, is said so', async () => {
-	const page = await open_page();
-	await serve_slices_from_page(page);
+	const page = await open_page({ reads_as_webkit: true });
 	// The page's reads of a slice of the log that starts at window.fail_at
 	// or after fail.
 	await page.evaluate(() => {
@@ -819,8 +818,7 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 });
 
 test('the page reads a log a slice at a time as the program asks, and no further than it reads', async () => {
-	const page = await open_page();
-	await serve_slices_from_page(page);
+	const page = await open_page({ reads_as_webkit: true });
 	// The most that any read of the page's took at once, how many it made,
 	// and the most that were under way at once.
 	await page.evaluate(() => {
@@ -837,7 +835,7 @@ test('the page reads a log a slice at a time as the program asks, and no further
 		page.evaluate(() => ({ largest: window.largest_read, reads: window.reads, most: window.most_reads }));
 	// A file of zeros is no log: the program stops at its first line,
 	// and the page reads no further than the slice that holds it and
-	// the one after, and then the three bytes that tell whether it
+	// the two after, and then the three bytes that tell whether it
 	// starts with a byte-order mark.
 	const zeros = path.join(scratch, 'zeros.exp');
 	fs.writeFileSync(zeros, Buffer.alloc(20 << 20));
@@ -847,8 +845,8 @@ test('the page reads a log a slice at a time as the program asks, and no further
 		shown.status,
 		'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).',
 	);
-	assert.deepEqual(await reads(), { largest: 4 << 20, reads: 3, most: 2 });
-	// The 50 MB log: a slice at a time, never more than two at once.
+	assert.deepEqual(await reads(), { largest: 4 << 20, reads: 4, most: 2 });
+	// The 50 MB log: a slice at a time, never more than two under way.
 	await choose(page, [big_log]);
 	const big = await reads();
 	assert.equal(big.largest, 4 << 20);
@@ -859,8 +857,7 @@ test('the page reads a log a slice at a time as the program asks, and no further
 });
 
 test('Cancel and Remove hold while the page reads a slice for the program', async () => {
-	const page = await open_page();
-	await serve_slices_from_page(page);
+	const page = await open_page({ reads_as_webkit: true });
 	await count_workers(page);
 	await hold_reads(page);
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
