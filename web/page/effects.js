@@ -55,16 +55,11 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 	stop_worker(held);
 	const worker = new Worker(worker_url);
 	held.worker = worker;
-	// The buffers that the worker has given back, for the next slices.
-	/** @type {ArrayBuffer[]} */
-	const spare = [];
 	worker.onmessage = (/** @type {MessageEvent<FromWorker>} */ event) => {
 		const data = event.data;
-		if (data.done) {
-			spare.length = 0;
-			feed({ type: 'result', run, result: data });
-		} else if ('slice' in data) void read_slice(held.file, worker, data.slice, spare);
-		else if ('spare' in data) spare.push(data.spare);
+		if (data.done) feed({ type: 'result', run, result: data });
+		else if ('slice' in data) void read_slice(held.file, worker, data.slice);
+		else if ('spare' in data) keep_spare(data.spare);
 		else feed({ type: 'progress', run, position: data.progress });
 	};
 	worker.onerror = (event) => {
@@ -76,6 +71,13 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 	if (save_to === undefined) worker.postMessage(request);
 	else worker.postMessage({ ...request, save_to, expected }, [save_to]);
 }
+
+// The buffers that workers have given back, for the next slices of any
+// log: as many as a run holds at once, so that one log after another
+// reads into the same few.
+/** @type {ArrayBuffer[]} */
+const spare = [];
+const most_spare = 4;
 
 // Whether the browser's files read as streams of bytes, into a buffer of
 // the reader's: WebKit's do not.
@@ -89,6 +91,15 @@ const streams_into_buffers = (() => {
 })();
 
 /**
+ * Keeps a buffer given back for the next slice, where the page reads
+ * into such buffers and has too few.
+ * @param {ArrayBuffer} buffer
+ */
+function keep_spare(buffer) {
+	if (streams_into_buffers && spare.length < most_spare) spare.push(buffer);
+}
+
+/**
  * The bytes of part, read as a stream into buffer where the browser can,
  * so that the same few buffers go back and forth between the page and
  * the worker and a log makes no garbage; elsewhere into a new one.
@@ -97,12 +108,7 @@ const streams_into_buffers = (() => {
  * @returns {Promise<Uint8Array<ArrayBuffer>>}
  */
 async function bytes_of(part, buffer) {
-	if (!streams_into_buffers) {
-		// The buffer given back goes back to the engine at once, rather
-		// than when the page's garbage is next collected.
-		/** @type {{ transfer?: (length: number) => ArrayBuffer } | undefined} */ (buffer)?.transfer?.(0);
-		return new Uint8Array(await part.arrayBuffer());
-	}
+	if (!streams_into_buffers) return new Uint8Array(await part.arrayBuffer());
 	let into = buffer !== undefined && buffer.byteLength >= part.size ? buffer : new ArrayBuffer(part.size);
 	const reader = part.stream().getReader({ mode: 'byob' });
 	let filled = 0;
@@ -125,9 +131,8 @@ async function bytes_of(part, buffer) {
  * @param {File} file
  * @param {Worker} worker
  * @param {SliceWanted} wanted
- * @param {ArrayBuffer[]} spare
  */
-async function read_slice(file, worker, wanted, spare) {
+async function read_slice(file, worker, wanted) {
 	let bytes;
 	try {
 		bytes = await bytes_of(file.slice(wanted.start, wanted.end), spare.pop());
