@@ -74,7 +74,7 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 
 // The buffers that workers have given back, for the next slices of any
 // log: as many as a run holds at once, so that one log after another
-// reads into the same few.
+// reads into the same few, while logs wait for their turn.
 /** @type {ArrayBuffer[]} */
 const spare = [];
 const most_spare = 4;
@@ -90,13 +90,22 @@ const streams_into_buffers = (() => {
 	}
 })();
 
+// Once no log waits, the buffers kept for the next one go back to the
+// engine.
+export function let_spares_go() {
+	spare.length = 0;
+}
+
 /**
  * Keeps a buffer given back for the next slice, where the page reads
- * into such buffers and has too few.
+ * into such buffers and has too few; else the engine has its memory back
+ * at once (WebKit: +125 MiB at most on the 200 MB log, where +260 waited
+ * for the garbage collector).
  * @param {ArrayBuffer} buffer
  */
 function keep_spare(buffer) {
 	if (streams_into_buffers && spare.length < most_spare) spare.push(buffer);
+	else /** @type {ArrayBuffer & { transfer?: (length: number) => ArrayBuffer }} */ (buffer).transfer?.(0);
 }
 
 /**
