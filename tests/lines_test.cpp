@@ -41,13 +41,13 @@ TEST(ReportLines, TheLinesOfSmallReports)
 		uint64_t lines;
 	};
 	const Case cases[] = {
-	    {"", 0},
-	    {"\r\n", 1},
-	    {"\n\r", 0},
-	    {"a\rb\nc\r\r\n\n", 1},
-	    {std::string(15, ' ') + "\r\n", 1},
-	    {std::string(16, ' ') + "\r\n", 1},
-	    {std::string(17, '\r') + "\n", 1},
+		{"", 0},
+		{"\r\n", 1},
+		{"\n\r", 0},
+		{"a\rb\nc\r\r\n\n", 1},
+		{std::string(15, ' ') + "\r\n", 1},
+		{std::string(16, ' ') + "\r\n", 1},
+		{std::string(17, '\r') + "\n", 1},
 	};
 	for (const Case &c : cases)
 		for (size_t cut = 0; cut <= c.bytes.size(); cut++)
@@ -63,16 +63,16 @@ TEST(ReportLines, CountsOfFuzzedReportsAreThoseOfAByteAtATime)
 		std::string bytes(std::uniform_int_distribution<size_t>(0, 70000)(random), ' ');
 		for (char &b : bytes)
 			b = alphabet[std::uniform_int_distribution<size_t>(0, round % 2 == 0 ? 1 : 4)(random)];
-		std::vector<size_t> cuts;
-		for (int i = 0; i < 8; i++)
-			cuts.push_back(std::uniform_int_distribution<size_t>(0, 20000)(random));
+		std::vector<size_t> cuts(8);
+		for (size_t &cut : cuts)
+			cut = std::uniform_int_distribution<size_t>(0, 20000)(random);
 		EXPECT_EQ(lines_of(bytes, cuts), lines_byte_by_byte(bytes)) << "round " << round;
 	}
 	// Every lane a line end, as many rounds as a count can take and more.
 	std::string all_ends;
 	for (int i = 0; i < 16 * 300; i++)
 		all_ends += "\r\n";
-	EXPECT_EQ(lines_of(all_ends, {}), 16u * 300u);
+	EXPECT_EQ(lines_of(all_ends, {}), uint64_t{16} * 300);
 }
 
 } // namespace
