@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "digest.h"
+#include "in_blocks.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ namespace {
 uint64_t digest_of(const std::string &bytes, const std::vector<size_t> &cuts = {})
 {
 	start_digest();
-	size_t at = 0;
-	for (size_t cut : cuts) {
-		size_t part = std::min(cut, bytes.size() - at);
-		digest_bytes(bytes.data() + at, part);
-		at += part;
-	}
-	digest_bytes(bytes.data() + at, bytes.size() - at);
+	in_blocks(bytes, cuts, digest_bytes);
 	return digest_so_far();
 }
 

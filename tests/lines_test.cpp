@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "in_blocks.h"
 #include "lines.h"
 
 namespace {
@@ -16,13 +17,7 @@ namespace {
 uint64_t lines_of(const std::string &bytes, const std::vector<size_t> &cuts)
 {
 	start_line_count();
-	size_t at = 0;
-	for (size_t cut : cuts) {
-		size_t part = std::min(cut, bytes.size() - at);
-		count_lines(bytes.data() + at, part);
-		at += part;
-	}
-	count_lines(bytes.data() + at, bytes.size() - at);
+	in_blocks(bytes, cuts, count_lines);
 	return lines_so_far();
 }
 
