@@ -2,10 +2,12 @@
 // in one engine (chromium, firefox or webkit; webkit in the display that
 // xvfb-run gives), and prints one line of figures for LOG:
 //   run     chooses the logs at once and waits for every report: the
-//           seconds that took, the browser's memory idle, at its peak
-//           and a few seconds after, the reports shown, and the longest
-//           wait of a 10 ms timer from the choice until the last report
-//           is shown, the page's longest moment of not answering;
+//           seconds from the page's being handed the files to its last
+//           report shown, by the page's own clock; the browser's memory
+//           idle, at its peak and a few seconds after, the reports shown;
+//           and the longest wait of a 10 ms timer from the choice until
+//           the last report is shown, the page's longest moment of not
+//           answering;
 //   answer  chooses one log and has a 10 ms timer tick from then until its
 //           report is shown and a second after: the longest wait between
 //           two ticks.
@@ -103,6 +105,32 @@ function tick(browser) {
 const longest_wait = async (/** @type {Browser} */ browser) =>
 	`longest wait of a 10 ms timer ${Math.round(await browser.evaluate(() => window.longest_wait))} ms`;
 
+// Keeps, in the page, when the browser hands it the chosen files (the
+// change of its input) and when the count'th report is shown, so that a
+// run is timed by the page's own clock, not the driver's, whose hand-over
+// of the files took 50 to 100 ms in Firefox.
+/**
+ * @param {Browser} browser
+ * @param {number} count
+ */
+function clock(browser, count) {
+	return browser.evaluate((/** @type {number} */ n) => {
+		window.chosen_at = 0;
+		window.shown_at = 0;
+		/** @type {HTMLElement} */ (document.getElementById('log')).addEventListener(
+			'change',
+			() => {
+				window.chosen_at = performance.now();
+			},
+			{ capture: true },
+		);
+		new MutationObserver(() => {
+			if (!window.shown_at && document.querySelectorAll('section.log[data-state="done"]').length === n)
+				window.shown_at = performance.now();
+		}).observe(document.body, { subtree: true, attributes: true, childList: true });
+	}, count);
+}
+
 /**
  * @param {Browser} browser
  * @param {string[]} logs
@@ -116,10 +144,10 @@ async function run(browser, logs) {
 		peak = Math.max(peak, descendants_kib(root));
 	}, 100);
 	await tick(browser);
-	const start = Date.now();
+	await clock(browser, logs.length);
 	await browser.choose(logs);
 	await all_done(browser, logs.length);
-	const seconds = (Date.now() - start) / 1000;
+	const seconds = (await browser.evaluate(() => window.shown_at - window.chosen_at)) / 1000;
 	const waited = await longest_wait(browser);
 	await pause(3000);
 	clearInterval(sampler);

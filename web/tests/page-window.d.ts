@@ -37,6 +37,10 @@ interface Window {
 	progress_seen: number[];
 	// The timer's ticks when a log started and when its report was shown.
 	ticks_at: number[];
+	// When the page was handed the chosen files, and when its last report
+	// was shown, by its own clock.
+	chosen_at: number;
+	shown_at: number;
 	// Puts back the page's reads as they were before a test counted them.
 	read_as_before(): void;
 	// The most of the page's reads under way at once.
