@@ -41,6 +41,33 @@ measure_pair() {
 		"$a_min" "$a_med" "$a_max" "$unit" "$b_min" "$b_med" "$b_max" "$unit" "$r_min" "$r_med" "$r_max"
 }
 
+# The figures of a line of page-bench.js: a run's seconds, its peak
+# memory over idle in MiB, and a timer's longest wait in milliseconds.
+line_seconds() { sed -E 's/.*: ([0-9.]+) s;.*/\1/' <<<"$1"; }
+line_peak() { sed -E 's/.*peak \+(-?[0-9]+) MiB.*/\1/' <<<"$1"; }
+line_wait() { sed -E 's/.* ([0-9]+) ms$/\1/' <<<"$1"; }
+
+# spread_row LABEL UNIT FILE: a row of the min, median and max of the
+# numbers in FILE.
+spread_row() {
+	local a_min a_med a_max
+	read -r a_min a_med a_max < <(spread <"$3")
+	printf '%-36s %7s %7s %7s %3s\n' "$1" "$a_min" "$a_med" "$a_max" "$2"
+}
+
+# pair_row LABEL UNIT A B: a row of the min, median and max of the
+# numbers in file A, of those in file B, and of A's over B's, a line of
+# each at a time, one pair of runs.
+pair_row() {
+	local label=$1 unit=$2 a=$3 b=$4 a_min a_med a_max b_min b_med b_max r_min r_med r_max
+	paste "$a" "$b" | awk '{ printf "%.2f\n", ($2 == 0 ? 0 : $1 / $2) }' >"${a%.times}.ratios.times"
+	read -r a_min a_med a_max < <(spread <"$a")
+	read -r b_min b_med b_max < <(spread <"$b")
+	read -r r_min r_med r_max < <(spread <"${a%.times}.ratios.times")
+	printf '%-36s %7s %7s %7s %3s | %7s %7s %7s %3s | %5sx %5sx %5sx\n' "$label" \
+		"$a_min" "$a_med" "$a_max" "$unit" "$b_min" "$b_med" "$b_max" "$unit" "$r_min" "$r_med" "$r_max"
+}
+
 # page_against_native ENGINE LAUNCH: this web build's page, run by
 # page-bench.js in ENGINE (through LAUNCH, where it wants a display), and
 # the program on the same logs into /dev/null, alternating, page_runs
@@ -58,27 +85,20 @@ page_against_native() {
 		"200 MB log") logs=("$data/log200.exp") ;;
 		*) logs=("$data"/twenty/*.exp) ;;
 		esac
-		: >"$data/page.times" >"$data/native.times" >"$data/ratio.times" >"$data/peak.times" >"$data/wait.times"
+		: >"$data/page.times" >"$data/native.times" >"$data/peak.times" >"$data/wait.times"
 		for ((i = 0; i < page_runs; i++)); do
 			line=$($launch node web/tests/page-bench.js "$build/web/tolvaner.html" "$engine" run "${logs[@]}")
 			start=$(date +%s%N)
 			for log in "${logs[@]}"; do "$build/tolvaner" "${log%.exp}" >/dev/null; done
 			end=$(date +%s%N)
-			sed -E 's/.*: ([0-9.]+) s;.*/\1/' <<<"$line" >>"$data/page.times"
+			line_seconds "$line" >>"$data/page.times"
 			awk -v n="$((end - start))" 'BEGIN { printf "%.3f\n", n / 1e9 }' >>"$data/native.times"
-			sed -E 's/.*peak \+(-?[0-9]+) MiB.*/\1/' <<<"$line" >>"$data/peak.times"
-			sed -E 's/.* ([0-9]+) ms$/\1/' <<<"$line" >>"$data/wait.times"
+			line_peak "$line" >>"$data/peak.times"
+			line_wait "$line" >>"$data/wait.times"
 		done
-		paste "$data/page.times" "$data/native.times" | awk '{ printf "%.2f\n", $1 / $2 }' >"$data/ratio.times"
-		read -r a_min a_med a_max < <(spread <"$data/page.times")
-		read -r b_min b_med b_max < <(spread <"$data/native.times")
-		read -r r_min r_med r_max < <(spread <"$data/ratio.times")
-		printf '%-36s %7s %7s %7s %3s | %7s %7s %7s %3s | %5sx %5sx %5sx\n' "$label, time" \
-			"$a_min" "$a_med" "$a_max" s "$b_min" "$b_med" "$b_max" s "$r_min" "$r_med" "$r_max"
-		read -r a_min a_med a_max < <(spread <"$data/peak.times")
-		printf '%-36s %7s %7s %7s %3s\n' "$label, peak memory over idle" "$a_min" "$a_med" "$a_max" MiB
-		read -r a_min a_med a_max < <(spread <"$data/wait.times")
-		printf '%-36s %7s %7s %7s %3s\n' "$label, longest 10 ms timer wait" "$a_min" "$a_med" "$a_max" ms
+		pair_row "$label, time" s "$data/page.times" "$data/native.times"
+		spread_row "$label, peak memory over idle" MiB "$data/peak.times"
+		spread_row "$label, longest 10 ms timer wait" ms "$data/wait.times"
 	done
 }
 
@@ -107,25 +127,18 @@ page_pairs() {
 				[ "$page" = this ] || html=$other_web/build-web/tolvaner.html
 				line=$($launch node web/tests/page-bench.js "$html" "$engine" "$measure" "${logs[@]}")
 				if [ "$measure" = run ]; then
-					sed -E 's/.*: ([0-9.]+) s;.*/\1/' <<<"$line" >>"$data/$page.seconds.times"
-					sed -E 's/.*peak \+(-?[0-9]+) MiB.*/\1/' <<<"$line" >>"$data/$page.peak.times"
+					line_seconds "$line" >>"$data/$page.seconds.times"
+					line_peak "$line" >>"$data/$page.peak.times"
 				else
-					sed -E 's/.* ([0-9]+) ms$/\1/' <<<"$line" >>"$data/$page.seconds.times"
+					line_wait "$line" >>"$data/$page.seconds.times"
 				fi
 			done
 		done
 		figures=([seconds]="$([ "$measure" = run ] && echo s || echo ms)")
 		[ "$measure" = run ] && figures[peak]=MiB
 		for figure in "${!figures[@]}"; do
-			paste "$data/this.$figure.times" "$data/other.$figure.times" |
-				awk '{ printf "%.2f\n", ($2 == 0 ? 0 : $1 / $2) }' >"$data/ratio.$figure.times"
-			read -r a_min a_med a_max < <(spread <"$data/this.$figure.times")
-			read -r b_min b_med b_max < <(spread <"$data/other.$figure.times")
-			read -r r_min r_med r_max < <(spread <"$data/ratio.$figure.times")
-			printf '%-36s %7s %7s %7s %3s | %7s %7s %7s %3s | %5sx %5sx %5sx\n' \
-				"$label, $([ "$figure" = peak ] && echo 'peak memory' || echo time)" \
-				"$a_min" "$a_med" "$a_max" "${figures[$figure]}" "$b_min" "$b_med" "$b_max" "${figures[$figure]}" \
-				"$r_min" "$r_med" "$r_max"
+			pair_row "$label, $([ "$figure" = peak ] && echo 'peak memory' || echo time)" "${figures[$figure]}" \
+				"$data/this.$figure.times" "$data/other.$figure.times"
 		done
 	done
 }
