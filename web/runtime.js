@@ -1,9 +1,10 @@
 // The module's side of a run, the same in the page's worker and in node:
 // runs the program on one log and hands back its status, whether a read
 // failed, how many bytes of the log the program took, the digest of the
-// bytes it read, and how many lines its report has. open(name) is given the name that the program
-// completed and throws when it names no log to read; without it every name opens the one log. read(into) puts
-// the log's next bytes into the Uint8Array into, a view into the module's
+// bytes it read, and how many lines its report has. open(name) is given
+// the name that the program completed and throws when it names no log to
+// read; without it every name opens the one log. read(into) puts the
+// log's next bytes into the Uint8Array into, a view into the module's
 // memory that holds only until it returns, as many as it holds at most,
 // and gives their count, 0 at the end of the log; it throws when the file
 // cannot be read;

@@ -1,9 +1,8 @@
 // What a report's life asks of the browser, carried out: workers that run
 // the program, and the slices of a log that the page reads for them; the
 // chooser of a file to save in and the pipe into it (pipe.js), and
-// downloads. Each tells what
-// came of it as an event of the run it was asked for; where a fact must
-// be made an event, answers.js makes it.
+// downloads. Each tells what came of it as an event of the run it was
+// asked for; where a fact must be made an event, answers.js makes it.
 import { by_id, element } from './dom.js';
 import { result_view, error_name } from './messages.js';
 import { offers_chooser, chooser_failed } from './answers.js';
@@ -79,16 +78,30 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 const spare = [];
 const most_spare = 4;
 
-// Whether the browser's files read as streams of bytes, into a buffer of
-// the reader's: WebKit's do not.
-const streams_into_buffers = (() => {
+/**
+ * Whether probe runs without throwing: what the browser can do, asked
+ * once, as the page loads.
+ * @param {() => void} probe
+ */
+function can(probe) {
 	try {
-		new Blob().stream().getReader({ mode: 'byob' }).releaseLock();
+		probe();
 		return true;
 	} catch {
 		return false;
 	}
-})();
+}
+
+// Whether the browser's files read as streams of bytes, into a buffer of
+// the reader's: WebKit's do not.
+const streams_into_buffers = can(() => new Blob().stream().getReader({ mode: 'byob' }).releaseLock());
+
+// Whether the browser can hand a stream to a worker, as a Save into a
+// chosen file does; WebKit's cannot.
+const hands_streams = can(() => {
+	const stream = new WritableStream();
+	structuredClone(stream, { transfer: [stream] });
+});
 
 // Once no log waits, the buffers kept for the next one go back to the
 // engine.
@@ -230,18 +243,6 @@ export async function make_view(held, run, feed, result) {
 	feed({ type: 'view', run, view, result: { ...result, text: '' } });
 }
 
-// Whether the browser can hand a stream to a worker, as a Save into a
-// chosen file does; WebKit's cannot.
-function hands_streams() {
-	try {
-		const stream = new WritableStream();
-		structuredClone(stream, { transfer: [stream] });
-		return true;
-	} catch {
-		return false;
-	}
-}
-
 /**
  * A file that the user chooses to save the report in, where the browser
  * offers one that takes a stream (Chromium) and can hand the stream to a
@@ -252,7 +253,7 @@ function hands_streams() {
  * @param {string} name
  */
 export async function choose_file(run, feed, name) {
-	if (!offers_chooser(typeof window.showSaveFilePicker === 'function', hands_streams())) {
+	if (!offers_chooser(typeof window.showSaveFilePicker === 'function', hands_streams)) {
 		feed({ type: 'no_chooser', run });
 		return;
 	}

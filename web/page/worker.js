@@ -13,8 +13,11 @@ import { same_report } from './protocol.js';
  * @typedef {import('./protocol.js').FromWorker} FromWorker
  */
 
-/** @param {FromWorker} message */
-const post = (message) => postMessage(message);
+/**
+ * @param {FromWorker} message
+ * @param {Transferable[]} [transfer]
+ */
+const post = (message, transfer = []) => postMessage(message, transfer);
 
 // The slices asked of the page and not yet answered, by their number.
 /** @type {Map<number, { resolve: (bytes: Uint8Array) => void, reject: (error: Error) => void }>} */
@@ -46,7 +49,7 @@ async function run_log(job) {
 		if (saving) saving.write(block);
 	};
 	const read = read_from_slices(state, slice_from_page, (bytes) =>
-		postMessage({ done: false, spare: bytes.buffer }, [bytes.buffer]),
+		post({ done: false, spare: /** @type {ArrayBuffer} */ (bytes.buffer) }, [bytes.buffer]),
 	);
 	// Where a report is being saved, the program reads on only once the
 	// file has taken what it wrote.
