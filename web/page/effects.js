@@ -66,7 +66,7 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 		feed({ type: 'worker_error', run, message: event.message });
 	};
 	/** @type {RunRequest} */
-	const request = { module_bytes, file: held.file, size: held.size, shown_lines, keep_limit: limit };
+	const request = { module_bytes, name: held.file.name, size: held.size, shown_lines, keep_limit: limit };
 	if (save_to === undefined) worker.postMessage(request);
 	else worker.postMessage({ ...request, save_to, expected }, [save_to]);
 }

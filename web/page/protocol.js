@@ -4,13 +4,14 @@
 // how the run ended; and what makes a report made again the one shown.
 
 /**
- * A run that the page asks for: the module and the chosen file; how many
- * lines to show, and how large a report to keep; and, for a Save, the
- * stream to write the report to and the report it must be, the one shown,
- * else the file is left as it was.
+ * A run that the page asks for: the module, and the name and size of the
+ * chosen log, whose slices the page reads; how many lines to show, and
+ * how large a report to keep; and, for a Save, the stream to write the
+ * report to and the report it must be, the one shown, else the file is
+ * left as it was.
  * @typedef {object} RunRequest
  * @property {Uint8Array<ArrayBuffer>} module_bytes
- * @property {File} file
+ * @property {string} name the log's name, which the program opens it by
  * @property {number} size the file's size when it was chosen, which WebKit's File gives anew each time
  * @property {number} shown_lines
  * @property {number} keep_limit

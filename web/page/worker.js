@@ -38,7 +38,7 @@ function slice_from_page(start, end) {
 
 /** @param {RunRequest} job */
 async function run_log(job) {
-	const { module_bytes, file, size, shown_lines, keep_limit, save_to, expected } = job;
+	const { module_bytes, name, size, shown_lines, keep_limit, save_to, expected } = job;
 	const module = new WebAssembly.Module(module_bytes);
 	const state = reading(size, (position) => post({ done: false, progress: position }));
 	const gathered = gather_report(shown_lines, keep_limit);
@@ -58,7 +58,7 @@ async function run_log(job) {
 		if (saving) await saving.ready();
 		return read(into);
 	};
-	const run = await run_tolvaner_waiting(module, file.name, read_when_ready, write);
+	const run = await run_tolvaner_waiting(module, name, read_when_ready, write);
 	/** @type {FromWorker} */
 	const result = {
 		done: true,
