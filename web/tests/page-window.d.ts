@@ -43,8 +43,11 @@ interface Window {
 	shown_at: number;
 	// Puts back the page's reads as they were before a test counted them.
 	read_as_before(): void;
-	// The most of the page's reads under way at once.
+	// The most slices of a log that the page was reading at once, and
+	// how many slices it has begun and finished reading.
 	most_reads: number;
+	slices: number;
+	settled_slices: number;
 	// Where the page's reads of a file begin to fail.
 	fail_at: number;
 	// Whether each block of a report's lines is laid out, as the browser

@@ -107,7 +107,8 @@ async function open_page({ reads_as_webkit = false } = {}) {
 	return page;
 }
 
-// Chooses files through #log and waits until every section is done.
+// Chooses files through #log and waits until every section is done; a
+// page that is not done by then says where each section stands.
 /**
  * @param {Page} page
  * @param {string[] | { name: string, mimeType: string, buffer: Buffer }[]} files
@@ -115,11 +116,21 @@ async function open_page({ reads_as_webkit = false } = {}) {
 async function choose(page, files) {
 	const before_count = await page.locator('section.log').count();
 	await page.setInputFiles('#log', files);
-	await page.waitForFunction(
-		(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length === count,
-		before_count + files.length,
-		{ timeout: 600000 },
-	);
+	await page
+		.waitForFunction(
+			(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length === count,
+			before_count + files.length,
+			{ timeout: 180000 },
+		)
+		.catch(async (/** @type {Error} */ error) => {
+			const where = await page.evaluate(() => ({
+				sections: [...document.querySelectorAll('section.log')].map(
+					(s) => /** @type {HTMLElement} */ (s).dataset.state + ': ' + s.querySelector('.status')?.textContent,
+				),
+				workers: window.workers,
+			}));
+			throw new Error(error.message + '\n' + JSON.stringify({ ...where, errors: page.errors }, null, 1));
+		});
 	return before_count;
 }
 
@@ -820,15 +831,19 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 test('the page reads a log a slice at a time as the program asks, and no further than it reads', async () => {
 	const page = await open_page({ reads_as_webkit: true });
 	// The most that any read of the page's took at once, how many it made,
-	// and the most that were under way at once.
+	// and the most slices that were under way at once: the three bytes
+	// read after a run, to tell a byte-order mark, may be read while the
+	// worker's last slice still is.
 	await page.evaluate(() => {
-		Object.assign(window, { largest_read: 0, reads: 0, settled_reads: 0, most_reads: 0 });
+		Object.assign(window, { largest_read: 0, reads: 0, slices: 0, settled_slices: 0, most_reads: 0 });
 		const read = Blob.prototype.arrayBuffer;
 		Blob.prototype.arrayBuffer = function () {
 			window.largest_read = Math.max(window.largest_read, this.size);
 			window.reads++;
-			window.most_reads = Math.max(window.most_reads, window.reads - window.settled_reads);
-			return read.call(this).finally(() => window.settled_reads++);
+			if (this.size <= 3) return read.call(this);
+			window.slices++;
+			window.most_reads = Math.max(window.most_reads, window.slices - window.settled_slices);
+			return read.call(this).finally(() => window.settled_slices++);
 		};
 	});
 	const reads = () =>
