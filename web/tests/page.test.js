@@ -120,7 +120,9 @@ async function choose(page, files) {
 		.waitForFunction(
 			(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length === count,
 			before_count + files.length,
-			{ timeout: 180000 },
+			// Asked every 50 ms, not at each frame the page draws: this wait
+			// ends with the page's work, whether or not it draws.
+			{ polling: 50, timeout: 180000 },
 		)
 		.catch(async (/** @type {Error} */ error) => {
 			const where = await page.evaluate(() => ({
