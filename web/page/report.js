@@ -22,6 +22,9 @@ for (let b = 0; b < 256; b++)
 
 // The bytes a report is gathered in before they are kept as a blob.
 const gather_size = 1 << 22;
+// How many parts of a report are kept as they are before they go into a
+// blob: as many as a report kept on the page has.
+const parts_in_memory = 4;
 // A line of a report is at most a few hundred bytes long; so many of its
 // last bytes hold its last line.
 const tail_size = 512;
@@ -36,14 +39,19 @@ const tail_size = 512;
 
 /**
  * Keeps a report's bytes while there are at most keep_limit of them, in
- * blobs of gather_size bytes: write(bytes) takes each block, which holds
- * only until it returns; finish() gives them as one blob, or null.
+ * parts of gather_size bytes: write(bytes) takes each block, which holds
+ * only until it returns; finish() gives them as one blob, or null. The
+ * first parts become a blob only then, once the report is known to be
+ * kept: a blob made of each part as it filled cost WebKit 0.1 s and 25 MiB
+ * more on a report too long to keep. Past those, as in a report made again
+ * to be downloaded, the parts go into a blob as they fill, which the
+ * browser may hold on its disk.
  * @param {number} keep_limit
  */
 function bytes_kept(keep_limit) {
-	/** @type {Blob[]} */
-	let blobs = [];
-	const gathered = new Uint8Array(gather_size);
+	/** @type {(Uint8Array<ArrayBuffer> | Blob)[]} */
+	let parts = [];
+	let gathered = new Uint8Array(gather_size);
 	let used = 0;
 	let report_bytes = 0;
 	let keeping = true;
@@ -53,7 +61,8 @@ function bytes_kept(keep_limit) {
 			report_bytes += bytes.length;
 			if (keeping && report_bytes > keep_limit) {
 				keeping = false;
-				blobs = [];
+				parts = [];
+				gathered = new Uint8Array(0);
 				used = 0;
 			}
 			for (let from = 0; keeping && from < bytes.length;) {
@@ -62,7 +71,9 @@ function bytes_kept(keep_limit) {
 				used += part;
 				from += part;
 				if (used === gathered.length) {
-					blobs.push(new Blob([gathered]));
+					parts.push(gathered);
+					if (parts.length > parts_in_memory) parts = [new Blob(parts)];
+					gathered = new Uint8Array(gather_size);
 					used = 0;
 				}
 			}
@@ -72,8 +83,7 @@ function bytes_kept(keep_limit) {
 		},
 		finish() {
 			if (!keeping) return null;
-			blobs.push(new Blob([gathered.subarray(0, used)]));
-			return new Blob(blobs, { type: 'application/octet-stream' });
+			return new Blob([...parts, gathered.subarray(0, used)], { type: 'application/octet-stream' });
 		},
 	};
 }

@@ -100,21 +100,26 @@ test('the shown lines and the last line, whatever the sizes of the writes', () =
 
 test('a report is kept up to the limit, and not a byte past it', async () => {
 	const limit = (1 << 22) + 3;
-	/** @type {[number, boolean][]} */
-	const sizes = [
-		[limit - 1, true],
-		[limit, true],
-		[limit + 1, false],
-		[(1 << 22) - 1, true],
-		[1 << 22, true],
-		[(1 << 22) + 1, true],
-		[0, true],
+	// With no limit, as for a download, a report longer than the parts
+	// kept as they are: the rest go into a blob as they fill.
+	/** @type {[number, boolean, number][]} */
+	const cases = [
+		[limit - 1, true, limit],
+		[limit, true, limit],
+		[limit + 1, false, limit],
+		[(1 << 22) - 1, true, limit],
+		[1 << 22, true, limit],
+		[(1 << 22) + 1, true, limit],
+		[0, true, limit],
+		[5 * (1 << 22), true, Infinity],
+		[6 * (1 << 22) + 5, true, Infinity],
 	];
-	for (const [size, kept] of sizes) {
+	for (const [size, kept, keep_limit] of cases) {
 		const bytes = new Uint8Array(size);
-		for (let i = 0; i < size; i++) bytes[i] = (i * 7 + (i >> 13)) & 0xff;
+		// Bytes that do not repeat from one part to the next.
+		for (let i = 0; i < size; i++) bytes[i] = Math.imul(i, 2654435761) >>> 24;
 		const next_size = random_sizes(size + 1);
-		const got = gathered(bytes, 0, limit, () => next_size(1 << 20));
+		const got = gathered(bytes, 0, keep_limit, () => next_size(1 << 20));
 		assert.equal(got.report_bytes, size);
 		if (!kept) {
 			assert.equal(got.report, null, `${size} bytes`);
