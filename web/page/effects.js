@@ -136,8 +136,10 @@ async function bytes_of(part, buffer) {
 	let filled = 0;
 	while (filled < part.size) {
 		const { done, value } = await reader.read(new Uint8Array(into, filled, into.byteLength - filled));
+		// The read took the buffer, and gives it back in value, even at the
+		// end of a file that is now shorter than it was.
+		if (value !== undefined) into = /** @type {ArrayBuffer} */ (value.buffer);
 		if (done || value === undefined) break;
-		into = /** @type {ArrayBuffer} */ (value.buffer);
 		filled += value.length;
 	}
 	reader.releaseLock();

@@ -213,9 +213,10 @@ async function keyboard_saves(browser, engine) {
 }
 
 // A log that became shorter on disk after it was chosen, before its turn:
-// Firefox reads the file as it is now, but the page's stream of a file
-// shorter than it was fails, as a read, so the page says that it could
-// not read it. (Chromium and WebKit read no changed file.)
+// Firefox reads the file as it is now, and the page's read of the slice
+// where it ends comes back short, so the page says that the file has
+// changed, after the rows read before. (Chromium and WebKit read no
+// changed file.)
 /**
  * @param {Engine} browser
  * @param {string} engine
@@ -232,7 +233,13 @@ async function shorter_log(browser, engine) {
 			await new Promise((resolve) => setTimeout(resolve, 20));
 	});
 	const status = await browser.evaluate(() => document.querySelectorAll('section.log .status')[1].textContent);
-	assert.equal(status, 'No report: the file could not be read.');
+	assert.equal(
+		status,
+		'The report ends where the file has changed since it was chosen: it ended before the ' +
+			sample_size +
+			' bytes it had then. These are the rows read before that; the totals line is left out, since its totals ' +
+			'would be wrong. Choose the log again for its report.',
+	);
 }
 
 // A log whose report is too large to keep, one digit of which is changed
