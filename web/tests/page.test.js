@@ -97,6 +97,14 @@ async function open_page({ reads_as_webkit = false } = {}) {
 		if (/Content Security Policy/.test(message.text())) refused.push(message.text());
 	});
 	page.errors = errors;
+	// Every wait asks its question as often as the page draws a frame, but
+	// by a timer: a page that has done what a wait is for ends it whether
+	// or not it draws.
+	const wait_for = page.waitForFunction.bind(page);
+	page.waitForFunction = /** @type {Page['waitForFunction']} */ (
+		(/** @type {any} */ fn, /** @type {any} */ argument, /** @type {any} */ options) =>
+			wait_for(fn, argument, { polling: 16, ...options })
+	);
 	// Chromium would have the user choose where each Save goes: the tests
 	// have it download, as the other engines do, where it can be caught,
 	// and the test of a chosen file gives the page a choice of its own.
@@ -120,9 +128,7 @@ async function choose(page, files) {
 		.waitForFunction(
 			(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length === count,
 			before_count + files.length,
-			// Asked every 50 ms, not at each frame the page draws: this wait
-			// ends with the page's work, whether or not it draws.
-			{ polling: 50, timeout: 180000 },
+			{ timeout: 180000 },
 		)
 		.catch(async (/** @type {Error} */ error) => {
 			const where = await page.evaluate(() => ({
