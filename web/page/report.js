@@ -42,10 +42,10 @@ const tail_size = 512;
  * parts of gather_size bytes: write(bytes) takes each block, which holds
  * only until it returns; finish() gives them as one blob, or null. The
  * first parts become a blob only then, once the report is known to be
- * kept: a blob made of each part as it filled cost WebKit 0.1 s and 25 MiB
- * more on a report too long to keep. Past those, as in a report made again
- * to be downloaded, the parts go into a blob as they fill, which the
- * browser may hold on its disk.
+ * kept: a blob made of each part as it filled cost WebKit 0.02 s and some
+ * 20 MiB more on a report too long to keep. Past those, as in a report
+ * made again to be downloaded, the parts go into a blob as they fill,
+ * which the browser may hold on its disk.
  * @param {number} keep_limit
  */
 function bytes_kept(keep_limit) {
