@@ -200,7 +200,6 @@ export async function run_tolvaner_waiting(module, name, read, write, open) {
 	let count = 0;
 	/** @type {(log_read: (pointer: number, size: number) => number | Promise<number>) => unknown} */
 	const wrap_read = (log_read) => (/** @type {number} */ pointer, /** @type {number} */ size) => {
-		const exports = run.exports;
 		if (exports.asyncify_get_state() === rewinding) {
 			exports.asyncify_stop_rewind();
 			return count;
