@@ -3,8 +3,8 @@
 // start, which runs the program on that name, as a command line of its
 // own name and the one argument, and ends the run with its status; then
 // log_digest, the digest of the log's bytes that the run read, and
-// report_lines, the count of its report's lines. The build
-// makes the module able to wait in its import log_read (wait_room).
+// report_lines, the count of its report's lines. The build makes the
+// module able to wait in its import log_read (wait_room).
 #include <cstdlib>
 
 #include "digest.h"

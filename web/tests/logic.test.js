@@ -100,8 +100,6 @@ test('the shown lines and the last line, whatever the sizes of the writes', () =
 
 test('a report is kept up to the limit, and not a byte past it', async () => {
 	const limit = (1 << 22) + 3;
-	// With no limit, as for a download, a report longer than the parts
-	// kept as they are: the rest go into a blob as they fill.
 	/** @type {[number, boolean, number][]} */
 	const cases = [
 		[limit - 1, true, limit],
@@ -111,6 +109,8 @@ test('a report is kept up to the limit, and not a byte past it', async () => {
 		[1 << 22, true, limit],
 		[(1 << 22) + 1, true, limit],
 		[0, true, limit],
+		// With no limit, as for a download, reports longer than the parts
+		// kept as they are: the rest go into a blob as they fill.
 		[5 * (1 << 22), true, Infinity],
 		[6 * (1 << 22) + 5, true, Infinity],
 	];
@@ -182,7 +182,7 @@ async function read_all(read, size, ahead = () => {}) {
 	}
 }
 
-test('a log is read whole and in order, a slice at a time, never more than the next slice ahead', async () => {
+test('a log is read whole and in order, a slice at a time, never more than two slices ahead', async () => {
 	const bytes = new Uint8Array(2 * slice_size + 100001);
 	for (let i = 0; i < bytes.length; i++) bytes[i] = (i ^ (i >> 11)) & 0xff;
 	// The page's slices, and slices smaller than the program's reads.
