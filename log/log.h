@@ -16,9 +16,7 @@ constexpr int line_size = 81;
 constexpr int line_limit = 80;
 
 // The last line that read_line stored for read_record, without its line
-// end, zero-terminated: the header text is read from it. A test or error
-// line that read_record decodes in place (see in_place_decoding) is not
-// copied here, since nothing reads the buffer after such a record.
+// end, zero-terminated: the header text is read from it.
 extern char line[line_size];
 // Its length, so that a field past the end of a short line reads as empty.
 extern int line_length;
@@ -35,10 +33,11 @@ extern int16_t error_end;
 // Set once reading the log has failed; the input then counts as ended.
 extern bool log_read_failed;
 
-// Whether read_record decodes the recorder's own "T" and "E" lines in place
-// instead of through read_line; the records are the same either way, and
-// the unit tests turn it off to show that.
-extern bool in_place_decoding;
+// The bytes read ahead from the log and not yet taken: from next_byte up
+// to block_end. The report's loop over the recorder's own lines
+// (recorder.h) takes them from here itself, moving next_byte past each.
+extern const unsigned char *next_byte;
+extern const unsigned char *block_end;
 
 // Starts reading a newly opened stream: forgets the bytes read ahead from
 // any stream before, and that its input had ended or failed.

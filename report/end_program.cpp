@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "end_program.h"
 #include "output.h"
 
 void end_program(int status)

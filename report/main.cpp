@@ -3,5 +3,5 @@
 
 int main(int argc, char *argv[])
 {
-	return run_report(argc < 2 ? nullptr : argv[1]);
+	run_report(argc < 2 ? nullptr : argv[1]);
 }

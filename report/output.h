@@ -1,4 +1,5 @@
-// The report's output: standard output, buffered, with DOS line ends.
+// The report's output: standard output, in blocks of the program's own
+// buffer, with DOS line ends.
 #ifndef TOLVANER_OUTPUT_H
 #define TOLVANER_OUTPUT_H
 
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "end_program.h"
 #include "platform.h"
 
 // The report not yet written. The printers below fill it, as putc fills a
@@ -18,10 +20,6 @@ extern bool output_failed;
 
 // Writes output_buffer out and empties it.
 void flush_output();
-
-// Sends what the report holds so far to standard output and ends the
-// program with status; with 255 when the report could not be written.
-[[noreturn]] void end_program(int status);
 
 // Where the next count bytes go; count is at most the buffer's size.
 inline char *output_room(size_t count)

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // The whole run on the log that argument names, or on none when it is
-// nullptr: returns 1 then, and otherwise ends the program.
-int run_report(const char *argument);
+// nullptr, which ends the program with status 1 at once.
+[[noreturn]] void run_report(const char *argument);
 
 // The completed name of the log to report on.
 extern char *log_name;
@@ -21,11 +21,6 @@ extern int64_t total_time;
 extern int64_t total_errors;
 extern int64_t total_error_time;
 
-// Whether a row of the usual shape is laid down whole instead of piece by
-// piece; the bytes are the same either way, and the unit tests turn it off
-// to show that.
-extern bool whole_row_printing;
-
 // Opens the log, checks that it starts with a header record and prints the
 // heading; ends the program with status 255 before printing anything when
 // the log cannot be opened or read or does not start with a header record.
@@ -34,6 +29,11 @@ void print_heading(const char *title);
 // Prints one row for each test record up to the end of the log; ends the
 // program with status 255 after these rows when reading the log fails.
 void print_test_rows();
+
+// The same rows, every record read by read_record and every row laid down
+// piece by piece: the general way that print_test_rows takes for any line
+// but the recorder's own, and the one that the tests hold it to.
+void print_test_rows_by_record();
 
 // Prints the totals line and closes the log.
 void print_totals();

@@ -1,13 +1,16 @@
 // The run: the log's name completed, then the heading, the rows and the
 // totals, in that order.
-#include "output.h"
+#include <cstdlib>
+
+#include "end_program.h"
 #include "platform.h"
 #include "report.h"
 
-int run_report(const char *argument)
+void run_report(const char *argument)
 {
+	// Nothing has been written, so there is nothing to send.
 	if (argument == nullptr)
-		return 1;
+		exit(1);
 	use_binary_output();
 	use_unbuffered_output();
 	complete_log_name(argument);

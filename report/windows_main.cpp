@@ -49,14 +49,10 @@ FILE *open_log(const char *utf8_name)
 int wmain(int argc, wchar_t *argv[])
 {
 	if (argc < 2)
-		return run_report(nullptr);
+		run_report(nullptr);
 	char *utf8_argument = to_utf8(argv[1]);
 	// A name that cannot be converted names no log that can be opened.
 	if (utf8_argument == nullptr)
 		return 255;
-	// run_report ends the program itself once it has a name, so it does
-	// not return here; the name is let go all the same, as a caller would.
-	int status = run_report(utf8_argument);
-	free(utf8_argument);
-	return status;
+	run_report(utf8_argument);
 }

@@ -8,7 +8,9 @@
 
 #include "failing_stream.h"
 #include "log.h"
+#include "output.h"
 #include "platform.h"
+#include "report.h"
 #include "report_text.h"
 
 namespace {
@@ -314,16 +316,21 @@ class BytesTaken : public testing::TestWithParam<TakenCase> {};
 
 TEST_P(BytesTaken, CountsUpToWhereTheLogEnded)
 {
-	for (bool in_place : {true, false}) {
-		in_place_decoding = in_place;
+	for (bool rows : {false, true}) {
 		log_file = open_stream(GetParam().bytes);
 		start_reading();
-		while (read_record() == 1) {
+		if (rows) {
+			// The rows' phase, whose fast loop takes the recorder's lines
+			// itself; its rows are not looked at.
+			print_test_rows();
+			output_used = 0;
+		} else {
+			while (read_record() == 1) {
+			}
 		}
-		EXPECT_EQ(bytes_taken(), GetParam().taken) << (in_place ? "in place" : "through read_line");
+		EXPECT_EQ(bytes_taken(), GetParam().taken) << (rows ? "by the rows' phase" : "by read_record");
 		(void)fclose(log_file);
 	}
-	in_place_decoding = true;
 }
 
 // Lines of the recorder's own layout, 16 bytes each, to fill read blocks.

@@ -1,9 +1,10 @@
 // A report is mostly rows of some 80 bytes, so the bytes are looked at 16
-// at a time: a lane is a line end where its byte is LF and the byte before
-// it is CR. Each lane's count is kept in a byte of its own, taken into the
-// total before it can wrap. The vectors are the compiler's own, which the
-// web build makes WebAssembly's 128-bit instructions; elsewhere (the
-// host's tests) they are whatever the machine has.
+// at a time. A line ends at its line feed: the program writes every line
+// feed after a carriage return, so that is where each CR LF ends. Each
+// lane's count is kept in a byte of its own, taken into the total before
+// it can wrap. The vectors are the compiler's own, which the web build
+// makes WebAssembly's 128-bit instructions; elsewhere (the host's tests)
+// they are whatever the machine has.
 #include "lines.h"
 
 #include <cstring>
@@ -11,14 +12,10 @@
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 
 static uint64_t lines;
-// Whether the last byte counted was a CR, whose LF may start the next
-// block.
-static bool after_cr;
 
 void start_line_count()
 {
 	lines = 0;
-	after_cr = false;
 }
 
 static Bytes16 load(const unsigned char *p)
@@ -39,24 +36,16 @@ static uint64_t sum_of_lanes(Bytes16 counts)
 void count_lines(const void *bytes, size_t size)
 {
 	const auto *p = static_cast<const unsigned char *>(bytes);
-	if (size == 0)
-		return;
-	if (p[0] == '\n' && after_cr)
-		lines++;
-	// From the second byte on, each byte's one before is in the block.
-	size_t i = 1;
+	size_t i = 0;
 	while (size - i >= 16) {
 		Bytes16 counts = {};
 		// At most 255 rounds, so that no lane's count passes a byte.
-		for (int round = 0; round < 255 && size - i >= 16; round++, i += 16) {
-			Bytes16 ends = (load(p + i) == '\n') & (load(p + i - 1) == '\r');
-			counts -= __builtin_bit_cast(Bytes16, ends);
-		}
+		for (int round = 0; round < 255 && size - i >= 16; round++, i += 16)
+			counts -= __builtin_bit_cast(Bytes16, load(p + i) == '\n');
 		lines += sum_of_lanes(counts);
 	}
 	for (; i < size; i++)
-		lines += p[i] == '\n' && p[i - 1] == '\r';
-	after_cr = p[size - 1] == '\r';
+		lines += p[i] == '\n';
 }
 
 uint64_t lines_so_far()

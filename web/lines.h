@@ -12,7 +12,8 @@
 // Begins a count anew; a run's module starts with one begun.
 void start_line_count();
 
-// Counts the line ends in the next size bytes of the report.
+// Counts the line ends in the next size bytes of the report: its line
+// feeds, each of which the program writes after a carriage return.
 void count_lines(const void *bytes, size_t size);
 
 // The lines counted so far.

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes as a timing log through the whole report: the line
 // reader, the field reader, the heading, the rows and the totals, twice:
-// once with the fast paths (recorder lines decoded in place, usual rows
-// laid down whole) and once with the general reader and printers alone.
+// once with the fast paths (recorder lines decoded where they lie, usual
+// rows laid down whole), print_test_rows, and once with the general
+// reader and row alone, print_test_rows_by_record.
 // A crash, a sanitizer's finding, or any difference between the two runs'
 // reports or statuses is a failure.
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "end_program.h"
 #include "log.h"
 #include "output.h"
 #include "report.h"
@@ -53,8 +55,6 @@ struct Run {
 // after it.
 static Run run(bool fast_paths)
 {
-	in_place_decoding = fast_paths;
-	whole_row_printing = fast_paths;
 	char *bytes = nullptr;
 	size_t size = 0;
 	FILE *memory = open_memstream(&bytes, &size);
@@ -69,7 +69,10 @@ static Run run(bool fast_paths)
 	// a failed write would leave it open, and memory takes every write.
 	if (setjmp(run_ended) == 0) {
 		print_heading("tolvaner.exe");
-		print_test_rows();
+		if (fast_paths)
+			print_test_rows();
+		else
+			print_test_rows_by_record();
 		print_totals();
 		flush_output();
 	}

@@ -1,0 +1,273 @@
+// The recorder's own test and error lines, which nearly every log is made
+// of: "T nn ssss eeee" and "E ssss eeee", each field all digits at its
+// columns but for a blank before a one-digit test number, a blank before
+// each field, and CR LF or LF after the last. Such a line holds no CR,
+// Ctrl-Z or zero byte and is shorter than the line buffer, so read_line
+// would store its very bytes and field_value read the same numbers from
+// them: where it lies whole in the reader's block, it is decoded there
+// instead, with no pass over its bytes and no copy. Every other line is
+// left to read_record.
+#ifndef TOLVANER_RECORDER_H
+#define TOLVANER_RECORDER_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "columns.h"
+#include "platform.h"
+
+constexpr int test_line_length = test_end_column + time_width;
+constexpr int error_line_length = error_end_column + time_width;
+// The bytes that a decoder looks at: the longest line, a test line, and
+// CR LF. Only a line with this much of the block left is decoded in place.
+constexpr int recorder_line_room = test_line_length + 2;
+
+// What each of those bytes must be for a line to be the recorder's.
+enum Lane : unsigned char { any_byte, fixed_byte, digit_byte, digit_or_blank };
+
+struct LineShape {
+	Lane lane[recorder_line_room];
+	unsigned char byte[recorder_line_room];
+};
+
+// A field is its digits with a blank before it.
+constexpr void put_field(LineShape &shape, int column, int width)
+{
+	shape.lane[column - 1] = fixed_byte;
+	shape.byte[column - 1] = ' ';
+	for (int i = 0; i < width; i++)
+		shape.lane[column + i] = digit_byte;
+}
+
+constexpr void put_byte(LineShape &shape, int column, char byte)
+{
+	shape.lane[column] = fixed_byte;
+	shape.byte[column] = static_cast<unsigned char>(byte);
+}
+
+constexpr void put_line_end(LineShape &shape, int column, bool cr_lf)
+{
+	if (cr_lf)
+		put_byte(shape, column++, '\r');
+	put_byte(shape, column, '\n');
+}
+
+constexpr LineShape test_line_shape(bool cr_lf)
+{
+	LineShape shape{};
+	put_byte(shape, 0, 'T');
+	put_field(shape, test_number_column, test_number_width);
+	shape.lane[test_number_column] = digit_or_blank;
+	put_field(shape, test_start_column, time_width);
+	put_field(shape, test_end_column, time_width);
+	put_line_end(shape, test_line_length, cr_lf);
+	return shape;
+}
+
+constexpr LineShape error_line_shape(bool cr_lf)
+{
+	LineShape shape{};
+	put_byte(shape, 0, 'E');
+	put_field(shape, error_start_column, time_width);
+	put_field(shape, error_end_column, time_width);
+	put_line_end(shape, error_line_length, cr_lf);
+	return shape;
+}
+
+// The four bytes at p as one number whose lowest byte is p[0], on a
+// machine of either byte order: the one place where byte order matters.
+// The copy is one load on a machine that loads from any address.
+inline uint32_t four_bytes(const unsigned char *p)
+{
+	uint32_t word;
+	memcpy(&word, p, sizeof word);
+	if constexpr (big_endian)
+		word = __builtin_bswap32(word);
+	return word;
+}
+
+// A shape's test on all its bytes at once: each byte of a line of the
+// shape, xor its pattern byte, is at most its limit byte. A fixed byte's
+// pattern is that byte and its limit 0; a digit's pattern is '0', which
+// takes '0' to '9' to 0 to 9 and every other byte past 15, and its limit
+// 9; any other byte's limit is 255. A blank before a one-digit number is
+// made a '0' before the test.
+struct ShapeTest {
+	unsigned char pattern[recorder_line_room];
+	unsigned char limit[recorder_line_room];
+};
+
+constexpr ShapeTest shape_test(const LineShape &shape)
+{
+	ShapeTest test{};
+	for (int i = 0; i < recorder_line_room; i++) {
+		switch (shape.lane[i]) {
+		case fixed_byte:
+			test.pattern[i] = shape.byte[i];
+			test.limit[i] = 0;
+			break;
+		case digit_byte:
+		case digit_or_blank:
+			test.pattern[i] = '0';
+			test.limit[i] = 9;
+			break;
+		case any_byte:
+			test.pattern[i] = 0;
+			test.limit[i] = 255;
+			break;
+		}
+	}
+	return test;
+}
+
+// The bytes a decoder looks at, as one vector of the compiler's own, which
+// is the machine's where it has one that wide.
+using LineBytes = unsigned char __attribute__((vector_size(recorder_line_room)));
+
+inline LineBytes line_bytes(const unsigned char *p)
+{
+	LineBytes bytes;
+	memcpy(&bytes, p, sizeof bytes);
+	return bytes;
+}
+
+// Whether every byte is at most its limit's byte: by the machine's own
+// instructions for it where the compiler names them, by the compiler's
+// vectors elsewhere.
+inline bool all_within(LineBytes bytes, LineBytes limit)
+{
+#if defined(__SSE2__)
+	using Chars = char __attribute__((vector_size(recorder_line_room)));
+	return __builtin_ia32_pmovmskb128(reinterpret_cast<Chars>(bytes <= limit)) == 0xffff;
+#elif defined(__wasm_simd128__)
+	using Signed = signed char __attribute__((vector_size(recorder_line_room)));
+	return !__builtin_wasm_any_true_v128(reinterpret_cast<Signed>(__builtin_wasm_sub_sat_u_i8x16(bytes, limit)));
+#else
+	auto beyond = bytes > limit;
+	uint64_t halves[2];
+	static_assert(sizeof halves == sizeof beyond, "a line's bytes are two words");
+	memcpy(halves, &beyond, sizeof halves);
+	return (halves[0] | halves[1]) == 0;
+#endif
+}
+
+inline bool has_shape(LineBytes bytes, const ShapeTest &test)
+{
+	LineBytes pattern, limit;
+	memcpy(&pattern, test.pattern, sizeof pattern);
+	memcpy(&limit, test.limit, sizeof limit);
+	return all_within(bytes ^ pattern, limit);
+}
+
+inline unsigned digit_value(unsigned char c)
+{
+	return static_cast<unsigned>(c - '0');
+}
+
+inline bool is_digit(unsigned char c)
+{
+	return digit_value(c) <= 9;
+}
+
+// The same, a byte at a time, as DOS tests them: its 16-bit code pays more
+// for 64-bit arithmetic than it saves.
+inline bool has_shape_by_the_byte(const unsigned char *p, const LineShape &shape)
+{
+	for (int i = 0; i < recorder_line_room; i++) {
+		switch (shape.lane[i]) {
+		case fixed_byte:
+			if (p[i] != shape.byte[i])
+				return false;
+			break;
+		case digit_byte:
+			if (!is_digit(p[i]))
+				return false;
+			break;
+		case digit_or_blank:
+			if (p[i] != ' ' && !is_digit(p[i]))
+				return false;
+			break;
+		case any_byte:
+			break;
+		}
+	}
+	return true;
+}
+
+// The values of two fields of four digits, the first at p + first, the
+// second at p + second, which a shape's test has found all digits. Eight
+// bytes at a time: each byte's low half is its digit; each digit times
+// ten plus the next gives the pairs of digits in bytes 0, 2, 4 and 6, and
+// each pair times a hundred plus the next the two values, in bits 0 to 15
+// and 32 to 47. No byte passes 99 and no 16 bits pass 9999, so nothing
+// carries from one into the next.
+inline void two_times(const unsigned char *p, int first, int second, int *first_value, int *second_value)
+{
+	if constexpr (!fields_by_the_byte) {
+		uint64_t digits = (four_bytes(p + first) | uint64_t{four_bytes(p + second)} << 32) & 0x0f0f0f0f0f0f0f0f;
+		uint64_t pairs = ((digits * (10 << 8 | 1)) >> 8) & 0x00ff00ff00ff00ff;
+		uint64_t values = (pairs * (100 << 16 | 1)) >> 16;
+		*first_value = static_cast<int>(values & 0xffff);
+		*second_value = static_cast<int>((values >> 32) & 0xffff);
+	} else {
+		const unsigned char *a = p + first, *b = p + second;
+		*first_value = static_cast<int>(digit_value(a[0]) * 1000 + digit_value(a[1]) * 100 +
+						digit_value(a[2]) * 10 + digit_value(a[3]));
+		*second_value = static_cast<int>(digit_value(b[0]) * 1000 + digit_value(b[1]) * 100 +
+						 digit_value(b[2]) * 10 + digit_value(b[3]));
+	}
+}
+
+inline constexpr LineShape test_cr_lf = test_line_shape(true);
+inline constexpr LineShape test_lf = test_line_shape(false);
+inline constexpr LineShape error_cr_lf = error_line_shape(true);
+inline constexpr LineShape error_lf = error_line_shape(false);
+
+// The shapes' tests, and the bytes that make a blank before a one-digit
+// number a '0', live in recorder.cpp, so that the decoders load them from
+// memory: the browser's engine would make a vector constant anew at each
+// use, at four instructions apiece.
+extern const ShapeTest test_cr_lf_test;
+extern const ShapeTest test_lf_test;
+extern const ShapeTest error_cr_lf_test;
+extern const ShapeTest error_lf_test;
+extern const unsigned char blanks[recorder_line_room];
+extern const unsigned char number_blank_to_zero[recorder_line_room];
+
+// The length, line end included, of the recorder's test line at p, which
+// has recorder_line_room bytes, and its fields into number, start and end;
+// 0 for any other line.
+inline int recorder_test_line(const unsigned char *p, int *number, int *start, int *end)
+{
+	int line_end;
+	if constexpr (!fields_by_the_byte) {
+		LineBytes bytes = line_bytes(p);
+		// A blank before a one-digit number reads as a 0 there.
+		bytes ^= (bytes == line_bytes(blanks)) & line_bytes(number_blank_to_zero);
+		line_end = has_shape(bytes, test_cr_lf_test) ? 2 : has_shape(bytes, test_lf_test) ? 1 : 0;
+	} else
+		line_end = has_shape_by_the_byte(p, test_cr_lf) ? 2 : has_shape_by_the_byte(p, test_lf) ? 1 : 0;
+	if (line_end == 0)
+		return 0;
+	const unsigned char *n = p + test_number_column;
+	*number = static_cast<int>((n[0] == ' ' ? 0 : digit_value(n[0]) * 10) + digit_value(n[1]));
+	two_times(p, test_start_column, test_end_column, start, end);
+	return test_line_length + line_end;
+}
+
+// The same for the recorder's error line, with its start and end.
+inline int recorder_error_line(const unsigned char *p, int *start, int *end)
+{
+	int line_end;
+	if constexpr (!fields_by_the_byte) {
+		LineBytes bytes = line_bytes(p);
+		line_end = has_shape(bytes, error_cr_lf_test) ? 2 : has_shape(bytes, error_lf_test) ? 1 : 0;
+	} else
+		line_end = has_shape_by_the_byte(p, error_cr_lf) ? 2 : has_shape_by_the_byte(p, error_lf) ? 1 : 0;
+	if (line_end == 0)
+		return 0;
+	two_times(p, error_start_column, error_end_column, start, end);
+	return error_line_length + line_end;
+}
+
+#endif

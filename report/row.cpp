@@ -1,0 +1,34 @@
+// A row of any test, piece by piece.
+#include "row.h"
+
+#include "output.h"
+
+constexpr Row blank_row = [] {
+	Row row{};
+	for (char &c : row.bytes)
+		c = ' ';
+	row.bytes[number_width] = '|';
+	row.bytes[usual_row_length - 2] = '\r';
+	row.bytes[usual_row_length - 1] = '\n';
+	return row;
+}();
+
+void print_any_row(int number, int64_t seconds, int64_t errors, int64_t error_seconds)
+{
+	print_number(number, number_width);
+	print_text("|");
+	if (seconds < scale_seconds) {
+		print_spaces(seconds);
+		print_text("\xa5");
+		print_spaces(scale_seconds - seconds);
+	} else {
+		print_spaces(scale_seconds);
+		print_text("*");
+	}
+	const int64_t figures[] = {seconds, errors, error_seconds};
+	for (int64_t figure : figures) {
+		print_text(" ");
+		print_number(figure, figure_width);
+	}
+	print_text("\n");
+}
