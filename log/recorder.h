@@ -194,27 +194,31 @@ inline bool has_shape_by_the_byte(const unsigned char *p, const LineShape &shape
 	return true;
 }
 
-// The values of two fields of four digits, the first at p + first, the
-// second at p + second, which a shape's test has found all digits. Eight
-// bytes at a time: each byte's low half is its digit; each digit times
-// ten plus the next gives the pairs of digits in bytes 0, 2, 4 and 6, and
-// each pair times a hundred plus the next the two values, in bits 0 to 15
-// and 32 to 47. No byte passes 99 and no 16 bits pass 9999, so nothing
-// carries from one into the next.
-inline void two_times(const unsigned char *p, int first, int second, int *first_value, int *second_value)
+// The value of four digits, a shape's test having found them so, the
+// first in the lowest byte of the word: each byte's low half is its
+// digit; each digit times ten plus the next gives the two pairs of digits
+// in bytes 0 and 2, and the first pair times a hundred plus the second the
+// value, in bits 16 to 31. No byte passes 99 and no 16 bits pass 9999, so
+// nothing carries. Every constant fits in an instruction of 32 bits.
+inline int four_digits_value(uint32_t bytes)
+{
+	uint32_t digits = bytes & 0x0f0f0f0f;
+	uint32_t pairs = ((digits * (10 << 8 | 1)) >> 8) & 0x00ff00ff;
+	return static_cast<int>((pairs * (100 << 16 | 1)) >> 16);
+}
+
+// The time from the field of four digits at p + first to the one at
+// p + second: the second's value less the first's.
+inline int time_between(const unsigned char *p, int first, int second)
 {
 	if constexpr (!fields_by_the_byte) {
-		uint64_t digits = (four_bytes(p + first) | uint64_t{four_bytes(p + second)} << 32) & 0x0f0f0f0f0f0f0f0f;
-		uint64_t pairs = ((digits * (10 << 8 | 1)) >> 8) & 0x00ff00ff00ff00ff;
-		uint64_t values = (pairs * (100 << 16 | 1)) >> 16;
-		*first_value = static_cast<int>(values & 0xffff);
-		*second_value = static_cast<int>((values >> 32) & 0xffff);
+		return four_digits_value(four_bytes(p + second)) - four_digits_value(four_bytes(p + first));
 	} else {
-		const unsigned char *a = p + first, *b = p + second;
-		*first_value = static_cast<int>(digit_value(a[0]) * 1000 + digit_value(a[1]) * 100 +
-						digit_value(a[2]) * 10 + digit_value(a[3]));
-		*second_value = static_cast<int>(digit_value(b[0]) * 1000 + digit_value(b[1]) * 100 +
-						 digit_value(b[2]) * 10 + digit_value(b[3]));
+		auto value = [](const unsigned char *digits) {
+			return static_cast<int>(digit_value(digits[0]) * 1000 + digit_value(digits[1]) * 100 +
+						digit_value(digits[2]) * 10 + digit_value(digits[3]));
+		};
+		return value(p + second) - value(p + first);
 	}
 }
 
@@ -235,9 +239,9 @@ extern const unsigned char blanks[recorder_line_room];
 extern const unsigned char number_blank_to_zero[recorder_line_room];
 
 // The length, line end included, of the recorder's test line at p, which
-// has recorder_line_room bytes, and its fields into number, start and end;
-// 0 for any other line.
-inline int recorder_test_line(const unsigned char *p, int *number, int *start, int *end)
+// has recorder_line_room bytes, its number into number and its end time
+// less its start time into duration; 0 for any other line.
+inline int recorder_test_line(const unsigned char *p, int *number, int *duration)
 {
 	int line_end;
 	if constexpr (!fields_by_the_byte) {
@@ -251,12 +255,13 @@ inline int recorder_test_line(const unsigned char *p, int *number, int *start, i
 		return 0;
 	const unsigned char *n = p + test_number_column;
 	*number = static_cast<int>((n[0] == ' ' ? 0 : digit_value(n[0]) * 10) + digit_value(n[1]));
-	two_times(p, test_start_column, test_end_column, start, end);
+	*duration = time_between(p, test_start_column, test_end_column);
 	return test_line_length + line_end;
 }
 
-// The same for the recorder's error line, with its start and end.
-inline int recorder_error_line(const unsigned char *p, int *start, int *end)
+// The same for the recorder's error line, with the time between its start
+// and its end.
+inline int recorder_error_line(const unsigned char *p, int *duration)
 {
 	int line_end;
 	if constexpr (!fields_by_the_byte) {
@@ -266,7 +271,7 @@ inline int recorder_error_line(const unsigned char *p, int *start, int *end)
 		line_end = has_shape_by_the_byte(p, error_cr_lf) ? 2 : has_shape_by_the_byte(p, error_lf) ? 1 : 0;
 	if (line_end == 0)
 		return 0;
-	two_times(p, error_start_column, error_end_column, start, end);
+	*duration = time_between(p, error_start_column, error_end_column);
 	return error_line_length + line_end;
 }
 

@@ -95,19 +95,23 @@ static bool take_record()
 	int64_t time_sum = total_time;
 	int64_t errors_sum = total_errors;
 	int64_t error_time_sum = total_error_time;
-	while (reinterpret_cast<uintptr_t>(p) <= last_line && reinterpret_cast<uintptr_t>(out) <= last_row) {
-		int number, start, stop, length;
-		if (p[0] == 'E' && (length = recorder_error_line(p, &start, &stop)) != 0) {
+	while (reinterpret_cast<uintptr_t>(p) <= last_line) {
+		int number, duration, length;
+		if (p[0] == 'E' && (length = recorder_error_line(p, &duration)) != 0) {
 			errors++;
-			error_time += stop - start;
-		} else if (p[0] == 'T' && (length = recorder_test_line(p, &number, &start, &stop)) != 0 &&
-			   lay_row_if_usual(out, number, stop - start, errors, error_time)) {
+			error_time += duration;
+		} else if (p[0] == 'T' && (length = recorder_test_line(p, &number, &duration)) != 0 &&
+			   lay_row_if_usual(out, number, duration, errors, error_time)) {
 			out += usual_row_length;
-			time_sum += stop - start;
+			time_sum += duration;
 			error_time_sum += error_time;
 			errors_sum += errors;
 			errors = 0;
 			error_time = 0;
+			if (reinterpret_cast<uintptr_t>(out) > last_row) {
+				p += length;
+				break;
+			}
 		} else {
 			break;
 		}

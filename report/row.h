@@ -149,16 +149,17 @@ constexpr bool usual_seconds_divide_by_100()
 }
 static_assert(usual_seconds_divide_by_100(), "usual_seconds is a division by 100 over its range");
 
-// Lays down at out the row of a test numbered number that took duration
-// hundredths, after errors error records of error_time hundredths in all,
-// when the row is usual, which a test of -50 hundredths or more is when
-// its figures fit; false, with nothing laid down, for any other row.
+// Lays down at out the row of a test numbered number, 0 to 99, that took
+// duration hundredths, after errors error records of error_time
+// hundredths in all, when the row is usual, which a test of -50
+// hundredths or more is when its figures fit; false, with nothing laid
+// down, for any other row.
 inline bool lay_row_if_usual(char *out, int number, int duration, int64_t errors, int64_t error_time)
 {
 	// Below -50 hundredths the sums wrap to large values, as unsigned.
 	uint32_t time = static_cast<uint32_t>(duration + 50);
 	uint64_t errors_time = static_cast<uint64_t>(error_time + 50);
-	if (static_cast<uint32_t>(number) > 99 || time >= usual_hundredths || errors_time >= usual_hundredths ||
+	if (time >= usual_hundredths || errors_time >= usual_hundredths ||
 	    static_cast<uint64_t>(errors) >= number_table_size)
 		return false;
 	lay_usual_row(out, number, static_cast<int>(usual_seconds(time)), static_cast<int>(errors),
