@@ -78,35 +78,41 @@ std::vector<std::string> lines_to_decode()
 	return variants;
 }
 
+// What a decoder, or read_record, makes of a line: its type, its test
+// number, the time from its start to its end, and how many bytes it took.
 struct Record {
 	int result;
 	char type;
-	int number, start, end, error_start, error_end;
+	int number, duration;
 	uint64_t taken;
 	bool operator==(const Record &other) const
 	{
-		return result == other.result && type == other.type && number == other.number && start == other.start &&
-		       end == other.end && error_start == other.error_start && error_end == other.error_end &&
-		       taken == other.taken;
+		return result == other.result && type == other.type && number == other.number &&
+		       duration == other.duration && taken == other.taken;
 	}
 };
 
 std::ostream &operator<<(std::ostream &os, const Record &r)
 {
-	return os << r.result << " '" << r.type << "' " << r.number << " " << r.start << " " << r.end << " "
-		  << r.error_start << " " << r.error_end << ", " << r.taken << " bytes";
+	return os << r.result << " '" << r.type << "' " << r.number << " " << r.duration << ", " << r.taken << " bytes";
 }
 
 // The first record of bytes as read_record reads it, and how many bytes it
-// took; the fields start as -1, which no field reads as.
+// took.
 Record general_record(const std::string &bytes)
 {
 	log_file = open_stream(bytes);
 	start_reading();
-	test_number = test_start = test_end = error_start = error_end = -1;
+	test_number = test_start = test_end = error_start = error_end = 0;
 	record_type = 0;
 	int result = read_record();
-	Record record{result, record_type, test_number, test_start, test_end, error_start, error_end, bytes_taken()};
+	Record record{result, record_type, -1, 0, bytes_taken()};
+	if (record_type == 'T') {
+		record.number = test_number;
+		record.duration = test_end - test_start;
+	} else if (record_type == 'E') {
+		record.duration = error_end - error_start;
+	}
 	(void)fclose(log_file);
 	return record;
 }
@@ -117,12 +123,12 @@ Record decoded_record(const std::string &bytes)
 {
 	std::vector<unsigned char> room(bytes.begin(), bytes.end());
 	room.resize(std::max(room.size(), size_t{recorder_line_room}), 'x');
-	int number = -1, start = -1, end = -1, length;
-	if ((length = recorder_test_line(room.data(), &number, &start, &end)) != 0)
-		return {1, 'T', number, start, end, -1, -1, static_cast<uint64_t>(length)};
-	if ((length = recorder_error_line(room.data(), &start, &end)) != 0)
-		return {1, 'E', -1, -1, -1, start, end, static_cast<uint64_t>(length)};
-	return {0, 0, -1, -1, -1, -1, -1, 0};
+	int number = -1, duration = 0, length;
+	if ((length = recorder_test_line(room.data(), &number, &duration)) != 0)
+		return {1, 'T', number, duration, static_cast<uint64_t>(length)};
+	if ((length = recorder_error_line(room.data(), &duration)) != 0)
+		return {1, 'E', -1, duration, static_cast<uint64_t>(length)};
+	return {0, 0, -1, 0, 0};
 }
 
 TEST(Decoders, TakeLinesAsTheGeneralReaderReadsThem)
