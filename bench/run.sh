@@ -127,6 +127,21 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "tolvaner" "ratio"
 	measure_pair "200 MB log, report into tmpfs" module_to_tmpfs report_to_tmpfs 1000000000 s
 	runs=7 measure_pair "200 MB log, report into /dev/null" module_to_null report_to_null 1000000000 s
+	# The module's own work against the program's: each one's run on the
+	# 200 MB log less its run on a log of one test, in the same round, so
+	# that node's start and the module's compile are taken out, as the
+	# program's start is.
+	awk '{ print } /^T/ { exit }' "$data/log200.exp" >"$data/log1.exp"
+	module_one() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log1.exp" >/dev/null; }
+	report_one() { "$build/tolvaner" "$data/log1" >/dev/null; }
+	: >"$data/module.times" >"$data/native.times"
+	for ((i = 0; i < 7; i++)); do
+		module_all=$(nanoseconds module_to_null) module_start=$(nanoseconds module_one)
+		native_all=$(nanoseconds report_to_null) native_start=$(nanoseconds report_one)
+		awk -v a="$module_all" -v b="$module_start" 'BEGIN { printf "%.3f\n", (a - b) / 1e9 }' >>"$data/module.times"
+		awk -v a="$native_all" -v b="$native_start" 'BEGIN { printf "%.3f\n", (a - b) / 1e9 }' >>"$data/native.times"
+	done
+	pair_row "200 MB log less a log of one test" s "$data/module.times" "$data/native.times"
 	if [ -n "$other_web" ]; then
 		other_module_to_tmpfs() {
 			node "$other_web/web/run-in-node.js" "$other_web/build-web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"
@@ -170,25 +185,32 @@ instructions=$(valgrind --tool=callgrind --callgrind-out-file="$data/callgrind.o
 	2>&1 >/dev/null | awk '/Collected/ { print $NF }')
 echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
 	"$(awk -v i="$instructions" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }') per test"
-# Split between reading the log (read_record, which the rows' loop calls)
-# and laying down the rows (print_test_rows itself), each function's own
-# instructions, so that a change shows which half it moved. awk reads to
-# the end: leaving at the first match would kill callgrind_annotate with
-# SIGPIPE, which pipefail turns into the bench's failure.
+# Split between the rows' loop over the recorder's own lines
+# (take_recorder_lines), which decodes them and lays their rows down, and
+# the general reader (read_record and read_line) that takes every other
+# line, each function's own instructions, so that a change shows which
+# part it moved. awk reads to the end: leaving at the first match would
+# kill callgrind_annotate with SIGPIPE, which pipefail turns into the
+# bench's failure.
 own_instructions() {
 	callgrind_annotate --inclusive=no "$data/callgrind.out" 2>/dev/null |
 		awk -v f="$1" '!found && index($0, ":" f "(") { gsub(",", "", $1); print $1; found = 1 }'
 }
-per_test() { awk -v i="$1" -v t="$tests5" 'BEGIN { printf "%.0f", i / t }'; }
-records_part=$(own_instructions read_record)
-rows_part=$(own_instructions print_test_rows)
-echo "of which reading the log (read_record) $(per_test "$records_part") per test," \
-	"laying down the rows (print_test_rows) $(per_test "$rows_part")"
+per_test() { awk -v i="$1" -v t="$tests5" 'BEGIN { printf "%.1f", i / t }'; }
+instructions_of() {
+	local count
+	count=$(own_instructions "$1")
+	echo "${count:-0}"
+}
+loop_part=$(instructions_of take_recorder_lines)
+general_part=$(($(instructions_of read_record) + $(instructions_of read_line)))
+echo "of which the recorder's lines and their rows (take_recorder_lines) $(per_test "$loop_part") per test," \
+	"the general reader (read_record, read_line) $(per_test "$general_part")"
 
 # Mispredicted conditional branches, as cachegrind's model of a branch
-# predictor counts them, a test: in all, and of the two halves as above.
-# A branch on whether a test took a minute is as good as random, so the
-# rows' half shows one that the compiler put back.
+# predictor counts them, a test: in all, and in the rows' loop. A branch
+# on whether a test took a minute is as good as random, so the loop shows
+# one that the compiler put back.
 valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes --cachegrind-out-file="$data/cachegrind.out" \
 	"$build/tolvaner" "$data/log5" >/dev/null 2>&1
 own_misses() {
@@ -197,5 +219,4 @@ own_misses() {
 }
 misses_per_test() { awk -v i="$1" -v t="$tests5" 'BEGIN { printf "%.2f", i / t }'; }
 echo "mispredicted branches (cachegrind) per test: $(misses_per_test "$(own_misses "")")," \
-	"reading the log $(misses_per_test "$(own_misses read_record)")," \
-	"laying down the rows $(misses_per_test "$(own_misses print_test_rows)")"
+	"in the recorder's lines and their rows $(misses_per_test "$(own_misses take_recorder_lines)")"
