@@ -121,20 +121,20 @@ constexpr ShapeTest shape_test(const LineShape &shape)
 }
 
 // The bytes a decoder looks at, as one vector of the compiler's own, which
-// is the machine's where it has one that wide.
+// is the machine's where it has one that wide. Vectors go into functions
+// and out of them by reference: a machine with no vector registers (the
+// 32-bit Windows build's) would pass them by value another way.
 using LineBytes = unsigned char __attribute__((vector_size(recorder_line_room)));
 
-inline LineBytes line_bytes(const unsigned char *p)
+inline void load_line_bytes(LineBytes &bytes, const unsigned char *p)
 {
-	LineBytes bytes;
 	memcpy(&bytes, p, sizeof bytes);
-	return bytes;
 }
 
 // Whether every byte is at most its limit's byte: by the machine's own
 // instructions for it where the compiler names them, by the compiler's
 // vectors elsewhere.
-inline bool all_within(LineBytes bytes, LineBytes limit)
+inline bool all_within(const LineBytes &bytes, const LineBytes &limit)
 {
 #if defined(__SSE2__)
 	using Chars = char __attribute__((vector_size(recorder_line_room)));
@@ -151,12 +151,13 @@ inline bool all_within(LineBytes bytes, LineBytes limit)
 #endif
 }
 
-inline bool has_shape(LineBytes bytes, const ShapeTest &test)
+inline bool has_shape(const LineBytes &bytes, const ShapeTest &test)
 {
 	LineBytes pattern, limit;
-	memcpy(&pattern, test.pattern, sizeof pattern);
-	memcpy(&limit, test.limit, sizeof limit);
-	return all_within(bytes ^ pattern, limit);
+	load_line_bytes(pattern, test.pattern);
+	load_line_bytes(limit, test.limit);
+	LineBytes differences = bytes ^ pattern;
+	return all_within(differences, limit);
 }
 
 inline unsigned digit_value(unsigned char c)
@@ -245,9 +246,12 @@ inline int recorder_test_line(const unsigned char *p, int *number, int *duration
 {
 	int line_end;
 	if constexpr (!fields_by_the_byte) {
-		LineBytes bytes = line_bytes(p);
+		LineBytes bytes, blank, blank_to_zero;
+		load_line_bytes(bytes, p);
+		load_line_bytes(blank, blanks);
+		load_line_bytes(blank_to_zero, number_blank_to_zero);
 		// A blank before a one-digit number reads as a 0 there.
-		bytes ^= (bytes == line_bytes(blanks)) & line_bytes(number_blank_to_zero);
+		bytes ^= (bytes == blank) & blank_to_zero;
 		line_end = has_shape(bytes, test_cr_lf_test) ? 2 : has_shape(bytes, test_lf_test) ? 1 : 0;
 	} else
 		line_end = has_shape_by_the_byte(p, test_cr_lf) ? 2 : has_shape_by_the_byte(p, test_lf) ? 1 : 0;
@@ -265,7 +269,8 @@ inline int recorder_error_line(const unsigned char *p, int *duration)
 {
 	int line_end;
 	if constexpr (!fields_by_the_byte) {
-		LineBytes bytes = line_bytes(p);
+		LineBytes bytes;
+		load_line_bytes(bytes, p);
 		line_end = has_shape(bytes, error_cr_lf_test) ? 2 : has_shape(bytes, error_lf_test) ? 1 : 0;
 	} else
 		line_end = has_shape_by_the_byte(p, error_cr_lf) ? 2 : has_shape_by_the_byte(p, error_lf) ? 1 : 0;
