@@ -257,8 +257,10 @@ inline int recorder_test_line(const unsigned char *p, int *number, int *duration
 		line_end = has_shape_by_the_byte(p, test_cr_lf) ? 2 : has_shape_by_the_byte(p, test_lf) ? 1 : 0;
 	if (line_end == 0)
 		return 0;
+	// The number's bytes are digits, or a blank and a digit: a blank's low
+	// half is 0, as a '0''s is.
 	const unsigned char *n = p + test_number_column;
-	*number = static_cast<int>((n[0] == ' ' ? 0 : digit_value(n[0]) * 10) + digit_value(n[1]));
+	*number = (n[0] & 0x0f) * 10 + (n[1] & 0x0f);
 	*duration = time_between(p, test_start_column, test_end_column);
 	return test_line_length + line_end;
 }
