@@ -7,6 +7,7 @@ import { by_id, element } from './dom.js';
 import { result_view, error_name } from './messages.js';
 import { offers_chooser, chooser_failed } from './answers.js';
 import { pipe_into } from './pipe.js';
+import { slice_wait } from './reading.js';
 
 /**
  * @typedef {import('./life.js').Event} Event
@@ -58,7 +59,6 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 		const data = event.data;
 		if (data.done) feed({ type: 'result', run, result: data });
 		else if ('slice' in data) void read_slice(held.file, worker, data.slice);
-		else if ('spare' in data) keep_spare(data.spare);
 		else feed({ type: 'progress', run, position: data.progress });
 	};
 	worker.onerror = (event) => {
@@ -66,17 +66,10 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 		feed({ type: 'worker_error', run, message: event.message });
 	};
 	/** @type {RunRequest} */
-	const request = { module_bytes, name: held.file.name, size: held.size, shown_lines, keep_limit: limit };
+	const request = { module_bytes, name: held.file.name, size: held.size, shown_lines, keep_limit: limit, slice_wait };
 	if (save_to === undefined) worker.postMessage(request);
 	else worker.postMessage({ ...request, save_to, expected }, [save_to]);
 }
-
-// The buffers that workers have given back, for the next slices of any
-// log: as many as a run holds at once, so that one log after another
-// reads into the same few, while logs wait for their turn.
-/** @type {ArrayBuffer[]} */
-const spare = [];
-const most_spare = 4;
 
 /**
  * Whether probe runs without throwing: what the browser can do, asked
@@ -92,10 +85,6 @@ function can(probe) {
 	}
 }
 
-// Whether the browser's files read as streams of bytes, into a buffer of
-// the reader's: WebKit's do not.
-const streams_into_buffers = can(() => new Blob().stream().getReader({ mode: 'byob' }).releaseLock());
-
 // Whether the browser can hand a stream to a worker, as a Save into a
 // chosen file does; WebKit's cannot.
 const hands_streams = can(() => {
@@ -103,55 +92,14 @@ const hands_streams = can(() => {
 	structuredClone(stream, { transfer: [stream] });
 });
 
-// Once no log waits, the buffers kept for the next one go back to the
-// engine.
-export function let_spares_go() {
-	spare.length = 0;
-}
-
 /**
- * Keeps a buffer given back for the next slice, where the page reads
- * into such buffers and has too few; else the engine has its memory back
- * at once (WebKit: +125 MiB at most on the 200 MB log, where +260 waited
- * for the garbage collector).
- * @param {ArrayBuffer} buffer
- */
-function keep_spare(buffer) {
-	if (streams_into_buffers && spare.length < most_spare) spare.push(buffer);
-	else /** @type {ArrayBuffer & { transfer?: (length: number) => ArrayBuffer }} */ (buffer).transfer?.(0);
-}
-
-/**
- * The bytes of part, read as a stream into buffer where the browser can,
- * so that the same few buffers go back and forth between the page and
- * the worker and a log makes no garbage; elsewhere into a new one.
- * @param {Blob} part
- * @param {ArrayBuffer | undefined} buffer one that holds at least part.size bytes
- * @returns {Promise<Uint8Array<ArrayBuffer>>}
- */
-async function bytes_of(part, buffer) {
-	if (!streams_into_buffers) return new Uint8Array(await part.arrayBuffer());
-	let into = buffer !== undefined && buffer.byteLength >= part.size ? buffer : new ArrayBuffer(part.size);
-	const reader = part.stream().getReader({ mode: 'byob' });
-	let filled = 0;
-	while (filled < part.size) {
-		const { done, value } = await reader.read(new Uint8Array(into, filled, into.byteLength - filled));
-		// The read took the buffer, and gives it back in value, even at the
-		// end of a file that is now shorter than it was.
-		if (value !== undefined) into = /** @type {ArrayBuffer} */ (value.buffer);
-		if (done || value === undefined) break;
-		filled += value.length;
-	}
-	reader.releaseLock();
-	return new Uint8Array(into, 0, filled);
-}
-
-/**
- * Reads the slice of file that worker wants, into a buffer that it gave
- * back where there is one, and hands it over: the page reads each slice,
- * in every engine, since WebKit's worker may not read a file of a page
- * opened from the disk, and while the worker's program takes one slice,
- * the page reads the next ones.
+ * Reads the slice of file that worker wants, whole, into a buffer of its
+ * own, and hands it over: the page reads each slice, in every engine,
+ * since WebKit's worker may not read a file of a page opened from the
+ * disk, and while the worker's program takes one slice, the page reads
+ * the next ones. A slice read as a stream into a buffer of the page's, in
+ * Chromium, could wait for ever among runs and Saves made again
+ * (docs/web.md); a read whole settles in every engine.
  * @param {File} file
  * @param {Worker} worker
  * @param {SliceWanted} wanted
@@ -159,12 +107,12 @@ async function bytes_of(part, buffer) {
 async function read_slice(file, worker, wanted) {
 	let bytes;
 	try {
-		bytes = await bytes_of(file.slice(wanted.start, wanted.end), spare.pop());
+		bytes = await file.slice(wanted.start, wanted.end).arrayBuffer();
 	} catch (error) {
 		worker.postMessage({ slice_of: wanted.id, error: error_name(error) });
 		return;
 	}
-	worker.postMessage({ slice_of: wanted.id, bytes: bytes.buffer, length: bytes.length }, [bytes.buffer]);
+	worker.postMessage({ slice_of: wanted.id, bytes, length: bytes.byteLength }, [bytes]);
 }
 
 /** @param {Held} held */

@@ -110,6 +110,18 @@ export function no_report_message(result, first_bytes = new Uint8Array(0), unrea
 			' These are the rows read before that; the totals line is left out, since its totals would be wrong. ' +
 			'Choose the log again for its report.'
 		);
+	const stalled =
+		'the browser stopped giving the page the bytes of the file, and gave it none for longer than a disk or ' +
+		'a network share that still works takes.';
+	if (result.read_failed && result.stalled && result.text === '')
+		return 'No report: ' + stalled + ' Choose the log again for its report.';
+	if (result.read_failed && result.stalled)
+		return (
+			'The report ends where ' +
+			stalled +
+			' These are the rows read before that; the totals line is left out, since its totals would be wrong. ' +
+			'Choose the log again for its report.'
+		);
 	if (result.read_failed && result.text === '') return 'No report: the file could not be read.';
 	if (result.read_failed)
 		return (

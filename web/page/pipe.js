@@ -1,19 +1,29 @@
 // The pipe of a report into the file that the user chose to save it in,
 // which says how it went as events of the run it was asked for.
 import { error_name } from './messages.js';
+import { within } from './within.js';
+
+// How long a write of a block of the report may take before the file is
+// said not to take it: two minutes for a block of 4 MiB, as for a slice
+// of the log (reading.js), slower than any disk or network share that
+// still works.
+export const write_wait = 120000;
 
 /**
  * Pipes readable into the chosen file: says when the file has all of it
  * and closes, then whether it closed or failed. abort_file stops it before
  * that, and leaves the file as it was, which it then says as an
- * AbortError; a file already closing closes.
+ * AbortError; a file already closing closes. A write that the file has
+ * not taken within wait milliseconds fails the Save as a TimeoutError,
+ * and the file is let go.
  * @param {{ file_stop: { abort(): void } | null }} held where what stops it is kept
  * @param {number} run
  * @param {(event: import('./life.js').Event) => void} feed
  * @param {ReadableStream<Uint8Array>} readable
  * @param {WritableStream<Uint8Array>} stream
+ * @param {number} [wait]
  */
-export async function pipe_into(held, run, feed, readable, stream) {
+export async function pipe_into(held, run, feed, readable, stream, wait = write_wait) {
 	const reader = readable.getReader();
 	const writer = stream.getWriter();
 	let closing = false;
@@ -37,7 +47,7 @@ export async function pipe_into(held, run, feed, readable, stream) {
 				feed({ type: 'file_closed', run });
 				return;
 			}
-			await writer.write(value);
+			await within(writer.write(value), wait);
 		}
 	} catch (error) {
 		if (stopped === null) {

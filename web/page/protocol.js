@@ -15,6 +15,7 @@
  * @property {number} size the file's size when it was chosen, which WebKit's File gives anew each time
  * @property {number} shown_lines
  * @property {number} keep_limit
+ * @property {number} slice_wait how long the program waits for a slice of the log, in milliseconds
  * @property {WritableStream<Uint8Array>} [save_to]
  * @property {Expected} [expected]
  */
@@ -47,6 +48,7 @@
  * @property {number} status the program's exit status
  * @property {boolean} read_failed whether a read of the log failed
  * @property {boolean} [shorter] whether the file ended before the size it had when it was chosen: it has changed since
+ * @property {boolean} [stalled] whether the browser gave no slice of the log for as long as the program waits for one
  * @property {number} size the log's size, in bytes
  * @property {number} bytes_taken how many of them the program took before it stopped
  * @property {Blob | null} report the report's bytes, or null for one too large to keep
@@ -59,11 +61,9 @@
 
 /**
  * What a worker sends: how far it has read, a slice of the log that it
- * wants, the buffer of a slice that the program has done with, for the
- * page to read another into, or how its run ended.
+ * wants, or how its run ended.
  * @typedef {{ done: false, progress: number }
  *   | { done: false, slice: SliceWanted }
- *   | { done: false, spare: ArrayBuffer }
  *   | (Result & { done: true })} FromWorker
  */
 

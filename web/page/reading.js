@@ -6,15 +6,23 @@
 // twice the speed). No more than the three are held, and a slice the
 // program is done with is given back.
 
+import { within } from './within.js';
+
 // How much of the file is one slice, and how many are asked for ahead.
 export const slice_size = 1 << 22;
 const slices_ahead = 2;
+// How long the program waits for a slice before it says that the browser
+// does not give it the log: two minutes for 4 MiB is 35 KB/s, slower than
+// any disk or network share that still works, where the page reads a
+// slice from a local disk in some 5 ms.
+export const slice_wait = 120000;
 
 /**
  * @typedef {object} Reading
  * @property {number} size the log's size, in bytes
  * @property {number} position how many bytes the program has been given
  * @property {boolean} shorter whether the file ended before the size it had when it was chosen: it has changed since
+ * @property {boolean} stalled whether the browser gave no slice of it for as long as the program waits for one
  * @property {(count: number) => number} taken counts count bytes given, and gives count
  * @property {() => never} ended_early marks the file as shorter than it was, and the read as failed
  */
@@ -34,6 +42,7 @@ export function reading(size, progress, every = 50) {
 		size,
 		position: 0,
 		shorter: false,
+		stalled: false,
 		taken(count) {
 			state.position += count;
 			const now = Date.now();
@@ -64,13 +73,21 @@ export function reading(size, progress, every = 50) {
  * fails fails the read that wants it, and a file that ends before its
  * size is a file that has changed since it was chosen.
  * give_back(bytes) is handed each slice's bytes once the program is done
- * with them, to read another slice into.
+ * with them. A slice that does not come within wait milliseconds of the
+ * program's asking for it fails its read, and marks the reading stalled.
  * @param {Reading} state
  * @param {(start: number, end: number) => Promise<Uint8Array>} read_slice
  * @param {(bytes: Uint8Array) => void} [give_back]
  * @param {number} [size_of_slice]
+ * @param {number} [wait]
  */
-export function read_from_slices(state, read_slice, give_back = () => {}, size_of_slice = slice_size) {
+export function read_from_slices(
+	state,
+	read_slice,
+	give_back = () => {},
+	size_of_slice = slice_size,
+	wait = slice_wait,
+) {
 	/** @param {number} start @returns {Slice} */
 	const ask = (start) => {
 		const end = Math.min(start + size_of_slice, state.size);
@@ -100,7 +117,9 @@ export function read_from_slices(state, read_slice, give_back = () => {}, size_o
 			const asked = ahead.shift();
 			if (asked === undefined || asked.start !== state.position) return state.ended_early();
 			if (slice.length > 0) give_back(slice);
-			slice = await asked.bytes;
+			slice = await within(asked.bytes, wait, () => {
+				state.stalled = true;
+			});
 			slice_start = asked.start;
 			ask_ahead();
 			if (slice.length === 0) return state.ended_early();

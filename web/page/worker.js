@@ -38,7 +38,7 @@ function slice_from_page(start, end) {
 
 /** @param {RunRequest} job */
 async function run_log(job) {
-	const { module_bytes, name, size, shown_lines, keep_limit, save_to, expected } = job;
+	const { module_bytes, name, size, shown_lines, keep_limit, slice_wait, save_to, expected } = job;
 	const module = new WebAssembly.Module(module_bytes);
 	const state = reading(size, (position) => post({ done: false, progress: position }));
 	const gathered = gather_report(shown_lines, keep_limit);
@@ -48,9 +48,11 @@ async function run_log(job) {
 		gathered.write(block);
 		if (saving) saving.write(block);
 	};
-	const read = read_from_slices(state, slice_from_page, (bytes) =>
-		post({ done: false, spare: /** @type {ArrayBuffer} */ (bytes.buffer) }, [bytes.buffer]),
-	);
+	// A slice the program is done with goes back to the engine at once,
+	// where it can take it, not when it collects its garbage.
+	const give_back = (/** @type {Uint8Array} */ bytes) =>
+		/** @type {ArrayBuffer & { transfer?: (length: number) => ArrayBuffer }} */ (bytes.buffer).transfer?.(0);
+	const read = read_from_slices(state, slice_from_page, give_back, undefined, slice_wait);
 	// Where a report is being saved, the program reads on only once the
 	// file has taken what it wrote.
 	/** @param {Uint8Array} into */
@@ -65,6 +67,7 @@ async function run_log(job) {
 		status: run.status,
 		read_failed: run.read_failed,
 		shorter: state.shorter,
+		stalled: state.stalled,
 		size: state.size,
 		bytes_taken: run.bytes_taken,
 		digest: run.digest,

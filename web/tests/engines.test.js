@@ -31,6 +31,9 @@ import {
 	words,
 	choose_files_in_page,
 	no_report_of_a_file,
+	overlap_in_page,
+	save_first_two_in_page,
+	overlap_state_in_page,
 } from './helpers.js';
 
 const page_file = path.resolve(setting('TOLVANER_PAGE'));
@@ -210,6 +213,52 @@ async function keyboard_saves(browser, engine) {
 		window.answer = 'chosen';
 	});
 	for (const n of [1, 0]) assert.equal((await save(n)).on_save, true, `${engine}: Save of report ${n}, chosen`);
+}
+
+// Runs and Saves made again over one another: a report too large to keep
+// and one kept, then, each round, a log chosen and both Saved at once,
+// one of them made again as the log runs. Every run and Save ends, and
+// every read of a slice with them; a round that does not end says where
+// each report stood and which of the page's reads were under way.
+/**
+ * @param {Engine} browser
+ * @param {string} engine
+ */
+async function overlapping_runs(browser, engine) {
+	await browser.open(page_url);
+	await browser.evaluate(overlap_in_page);
+	const big_log = setting('TOLVANER_BIG_LOG');
+	const big = fs.readFileSync(big_log);
+	const [five] = files({ 'five.exp': big.subarray(0, big.indexOf(10, 5 << 20) + 1) });
+	const rounds = 4;
+	/** @param {number} saves */
+	const all_done = (saves) =>
+		browser.evaluate(async (/** @type {number} */ n) => {
+			const done = () =>
+				window.downloads === n &&
+				[...document.querySelectorAll('section.log')].every(
+					(s) =>
+						/** @type {HTMLElement} */ (s).dataset.state === 'done' &&
+						!(/** @type {HTMLButtonElement} */ (s.querySelector('.save')).disabled),
+				);
+			for (const started = Date.now(); !done() && Date.now() - started < 150000;)
+				await new Promise((resolve) => setTimeout(resolve, 20));
+			return done();
+		}, saves);
+	await browser.choose([big_log, five]);
+	assert.ok(await all_done(0), `${engine}: ${JSON.stringify(await browser.evaluate(overlap_state_in_page))}`);
+	for (let round = 1; round <= rounds; round++) {
+		await browser.choose([big_log]);
+		await browser.evaluate(save_first_two_in_page);
+		if (!(await all_done(2 * round)))
+			assert.fail(
+				`${engine}, round ${round}: ${JSON.stringify(await browser.evaluate(overlap_state_in_page), null, 1)}`,
+			);
+	}
+	const state = await browser.evaluate(overlap_state_in_page);
+	assert.equal(state.sections.length, 2 + rounds, engine);
+	assert.deepEqual(state.reads_under_way, [], engine);
+	for (const section of state.sections) assert.match(section, /^done: The report is complete/, engine);
 }
 
 // A log that became shorter on disk after it was chosen, before its turn:
@@ -515,6 +564,7 @@ for (const engine of engines) {
 				assert.ok(workers.live === 0 && workers.most === 1, JSON.stringify(workers));
 			}
 
+			await overlapping_runs(browser, engine);
 			await awkward_saves(browser, engine);
 			await keyboard_saves(browser, engine);
 			await names_saved(browser, engine);

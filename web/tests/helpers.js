@@ -305,12 +305,54 @@ function choose_files_in_page() {
 	};
 }
 
+// In the page: its reads of a file counted while they are under way, in
+// window.reads_under_way by their sizes, and its downloads caught and let
+// go, counted in window.downloads, for runs and Saves that go on over one
+// another.
+function overlap_in_page() {
+	window.reads_under_way = [];
+	window.downloads = 0;
+	const whole = Blob.prototype.arrayBuffer;
+	Blob.prototype.arrayBuffer = function () {
+		const read = whole.call(this);
+		const size = this.size;
+		window.reads_under_way.push(size);
+		const settled = () => window.reads_under_way.splice(window.reads_under_way.indexOf(size), 1);
+		read.then(settled, settled);
+		return read;
+	};
+	// Each download's report goes at once, as once a browser has saved it:
+	// the browser holds only so many large blobs.
+	HTMLAnchorElement.prototype.click = function () {
+		window.downloads++;
+		URL.revokeObjectURL(this.href);
+	};
+}
+
+// In the page: Save pressed on the first two reports, at once.
+function save_first_two_in_page() {
+	for (const section of [...document.querySelectorAll('section.log')].slice(0, 2))
+		/** @type {HTMLButtonElement} */ (section.querySelector('.save')).click();
+}
+
+// In the page: where each report stands, the page's reads under way, and
+// its downloads so far.
+function overlap_state_in_page() {
+	const sections = [...document.querySelectorAll('section.log')].map(
+		(s) => /** @type {HTMLElement} */ (s).dataset.state + ': ' + s.querySelector('.status')?.textContent,
+	);
+	return { sections, reads_under_way: window.reads_under_way, downloads: window.downloads };
+}
+
 // What the page says of a file that Linux prints no report of: that it is
 // no log, empty, or saved in a way that no log is.
 const no_report_of_a_file =
 	/^No report: (this is not a timing log|the file is empty|the file starts with a byte-order mark|the file is saved as UTF-16)/;
 
 export {
+	overlap_in_page,
+	save_first_two_in_page,
+	overlap_state_in_page,
 	no_report_of_a_file,
 	choose_files_in_page,
 	setting,

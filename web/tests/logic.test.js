@@ -277,6 +277,41 @@ test('a slice that fails fails the read that wants it, and a file that ends befo
 	}
 });
 
+test(
+	'a slice that does not come in time fails the read that waits for it, and the reading is stalled',
+	{ timeout: 10000 },
+	async () => {
+		const bytes = new Uint8Array(3 * 1000 + 10).fill(0x45);
+		const file = fake_file(bytes);
+		// The third slice never comes; the first two come at once.
+		/** @param {number} start @param {number} end */
+		const read_slice = (start, end) => (start < 2000 ? file.read(start, end) : new Promise(() => {}));
+		const state = reading(bytes.length, () => {});
+		const started = Date.now();
+		const got = await read_all(
+			read_from_slices(state, read_slice, () => {}, 1000, 50),
+			() => 100,
+		);
+		assert.equal(got.bytes.length, 2000);
+		assert.equal(got.error?.name, 'TimeoutError');
+		assert.equal(state.stalled, true);
+		assert.equal(state.shorter, false);
+		assert.ok(Date.now() - started >= 50);
+		// A slice that comes late, but within the wait, is no stall.
+		const slow = reading(bytes.length, () => {});
+		/** @param {number} start @param {number} end */
+		const late_slice = (start, end) =>
+			new Promise((resolve) => setTimeout(resolve, 20)).then(() => file.read(start, end));
+		const slow_got = await read_all(
+			read_from_slices(slow, late_slice, () => {}, 1000, 200),
+			() => 100,
+		);
+		assert.equal(slow_got.error, undefined);
+		assert.equal(slow_got.bytes.length, bytes.length);
+		assert.equal(slow.stalled, false);
+	},
+);
+
 test('a name shows every character that would not show as itself', () => {
 	for (const [name, shown] of [
 		['run3.exp', 'run3.exp'],
@@ -455,6 +490,19 @@ test('what the page says where there is no whole report', async () => {
 			'The report ends where the file has changed since it was chosen: it ended before the 1,234 bytes it had ' +
 				'then. These are the rows read before that; the totals line is left out, since its totals would be ' +
 				'wrong. Choose the log again for its report.',
+			true,
+		],
+		[
+			{ status: 255, read_failed: true, stalled: true, text: '', report_bytes: 0 },
+			'No report: the browser stopped giving the page the bytes of the file, and gave it none for longer ' +
+				'than a disk or a network share that still works takes. Choose the log again for its report.',
+			false,
+		],
+		[
+			{ status: 255, read_failed: true, stalled: true },
+			'The report ends where the browser stopped giving the page the bytes of the file, and gave it none for ' +
+				'longer than a disk or a network share that still works takes. These are the rows read before that; ' +
+				'the totals line is left out, since its totals would be wrong. Choose the log again for its report.',
 			true,
 		],
 		[

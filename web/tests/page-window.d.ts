@@ -16,6 +16,10 @@ interface Window {
 	};
 	// How many reads of a file the page made.
 	reads: number;
+	// The sizes of the page's reads of a file under way, and how many
+	// downloads it has made, while runs and Saves go on over one another.
+	reads_under_way: number[];
+	downloads: number;
 	// Whether the page's reads wait for the test to let them go.
 	holding_reads: boolean;
 	// Lets the first read of the page's that a test holds finish, and

@@ -36,6 +36,9 @@ import {
 	words,
 	choose_files_in_page,
 	no_report_of_a_file,
+	overlap_in_page,
+	save_first_two_in_page,
+	overlap_state_in_page,
 } from './helpers.js';
 
 const page_file = path.resolve(setting('TOLVANER_PAGE'));
@@ -69,27 +72,10 @@ after(async () => {
 	await browser.close();
 });
 
-// The page in a tab of its own. reads_as_webkit: its files read as
-// WebKit's do, whole slices into buffers of their own (Blob's
-// arrayBuffer), which a test can hold back or fail; not as streams into
-// the page's own buffers.
-/**
- * @param {{ reads_as_webkit?: boolean }} [options]
- * @returns {Promise<Page>}
- */
-async function open_page({ reads_as_webkit = false } = {}) {
+// The page in a tab of its own.
+/** @returns {Promise<Page>} */
+async function open_page() {
 	const page = /** @type {Page} */ (await context.newPage());
-	if (reads_as_webkit)
-		await page.addInitScript(() => {
-			const get_reader = ReadableStream.prototype.getReader;
-			Object.defineProperty(ReadableStream.prototype, 'getReader', {
-				/** @param {any} [options] */
-				value(options) {
-					if (options?.mode === 'byob') throw new TypeError('no stream of bytes here');
-					return get_reader.call(this, options);
-				},
-			});
-		});
 	/** @type {string[]} */
 	const errors = [];
 	page.on('pageerror', (error) => errors.push(error.message));
@@ -762,7 +748,7 @@ function hold_reads(page) {
 }
 
 test('a file that the browser will not read, from its start or part way, is said so', async () => {
-	const page = await open_page({ reads_as_webkit: true });
+	const page = await open_page();
 	// The page's reads of a slice of the log that starts at window.fail_at
 	// or after fail.
 	await page.evaluate(() => {
@@ -837,7 +823,7 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 });
 
 test('the page reads a log a slice at a time as the program asks, and no further than it reads', async () => {
-	const page = await open_page({ reads_as_webkit: true });
+	const page = await open_page();
 	// The most that any read of the page's took at once, how many it made,
 	// and the most slices that were under way at once: the three bytes
 	// read after a run, to tell a byte-order mark, may be read while the
@@ -880,7 +866,7 @@ test('the page reads a log a slice at a time as the program asks, and no further
 });
 
 test('Cancel and Remove hold while the page reads a slice for the program', async () => {
-	const page = await open_page({ reads_as_webkit: true });
+	const page = await open_page();
 	await count_workers(page);
 	await hold_reads(page);
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
@@ -1316,6 +1302,93 @@ test('Save offers the name that the browser saves', async () => {
 		const [download] = await Promise.all([page.waitForEvent('download'), save.click()]);
 		assert.equal(download.suggestedFilename(), offered, JSON.stringify(names[i]));
 	}
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('runs and Saves made again over one another all end, and every read of a slice with them', async () => {
+	const page = await open_page();
+	await page.evaluate(overlap_in_page);
+	const big = fs.readFileSync(big_log);
+	const five = path.join(scratch, 'five.exp');
+	fs.writeFileSync(five, big.subarray(0, big.indexOf(10, 5 << 20) + 1));
+	// A report too large to keep and one kept; then, each round, a log
+	// chosen and both Saved at once, one made again as the log runs.
+	await choose(page, [big_log, five]);
+	const rounds = 6;
+	for (let round = 1; round <= rounds; round++) {
+		await page.setInputFiles('#log', [big_log]);
+		await page.evaluate(save_first_two_in_page);
+		await page
+			.waitForFunction(
+				(/** @type {number} */ saves) =>
+					window.downloads === saves &&
+					[...document.querySelectorAll('section.log')].every(
+						(s) =>
+							/** @type {HTMLElement} */ (s).dataset.state === 'done' &&
+							!(/** @type {HTMLButtonElement} */ (s.querySelector('.save')).disabled),
+					),
+				2 * round,
+				{ timeout: 150000 },
+			)
+			.catch(async (/** @type {Error} */ error) => {
+				const where = await page.evaluate(overlap_state_in_page);
+				throw new Error(`round ${round}: ${error.message}\n${JSON.stringify(where, null, 1)}`);
+			});
+	}
+	const state = await page.evaluate(overlap_state_in_page);
+	fs.rmSync(five);
+	assert.equal(state.sections.length, 2 + rounds);
+	assert.equal(state.downloads, 2 * rounds);
+	assert.deepEqual(state.reads_under_way, []);
+	for (const section of state.sections) assert.match(section, /^done: The report is complete/);
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('a slice of the log that the browser does not give ends its run, and says so', async () => {
+	const page = await open_page();
+	// The program waits half a second for a slice, not two minutes.
+	await page.evaluate(() => {
+		window.Worker = class extends window.Worker {
+			/**
+			 * @param {any} message
+			 * @param {any} [transfer]
+			 */
+			postMessage(message, transfer) {
+				super.postMessage(message?.slice_wait ? { ...message, slice_wait: 500 } : message, transfer);
+			}
+		};
+	});
+	await hold_reads(page);
+	const status = () => page.locator('section.log .status').last().textContent();
+	const done = (/** @type {number} */ count) =>
+		page.waitForFunction((n) => document.querySelectorAll('section.log[data-state=done]').length === n, count);
+	// The sample's one slice, held.
+	await page.setInputFiles('#log', [path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
+	await done(1);
+	const stalled =
+		'the browser stopped giving the page the bytes of the file, and gave it none for longer than a disk or a ' +
+		'network share that still works takes.';
+	assert.equal(await status(), 'No report: ' + stalled + ' Choose the log again for its report.');
+	// The 50 MB log's first slice given, the next held: its rows up to
+	// there. The sample's read, first in the queue, goes to no worker.
+	await page.evaluate(() => {
+		window.reads = 0;
+	});
+	await page.setInputFiles('#log', [big_log]);
+	await page.waitForFunction(() => window.reads >= 2);
+	await page.evaluate(() => window.let_read_go());
+	await page.evaluate(() => window.let_read_go());
+	await done(2);
+	assert.equal(
+		await status(),
+		'The report ends where ' +
+			stalled +
+			' These are the rows read before that; the totals line is left out, since its totals would be wrong. ' +
+			'Choose the log again for its report.',
+	);
+	assert.ok((await page.locator('section.log pre.report').last().textContent())?.includes('|'));
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });

@@ -46,8 +46,9 @@ function chosen_file(fail_at) {
  * event as it is fed, as the page's life does.
  * @param {WritableStream<Uint8Array>} stream
  * @param {(event: Event, cancel: () => void) => void} [on]
+ * @param {number} [wait] how long a write may take
  */
-function piped(stream, on = () => {}) {
+function piped(stream, on = () => {}, wait = undefined) {
 	/** @type {ReadableStreamDefaultController<Uint8Array>} */
 	let controller;
 	let cancelled = false;
@@ -75,6 +76,7 @@ function piped(stream, on = () => {}) {
 		},
 		readable,
 		stream,
+		wait,
 	);
 	return {
 		events,
@@ -178,3 +180,33 @@ test('a Cancel leaves the file as it was, before its first block and between blo
 		assert.equal(pipe.events.length, moment === 'as it closes' ? 2 : 1, moment);
 	}
 });
+
+test(
+	'a file that never takes a write fails the Save once its time is up; a slow one within it does not',
+	{ timeout: 10000 },
+	async () => {
+		const stuck = new WritableStream({ write: () => new Promise(() => {}) });
+		const pipe = piped(stuck, () => {}, 30);
+		pipe.block('a');
+		await pipe.done;
+		assert.deepEqual(pipe.events, [{ type: 'file_failed', run: 7, error: 'TimeoutError' }]);
+		/** @type {string[]} */
+		const blocks = [];
+		const slow = new WritableStream({
+			async write(block) {
+				await new Promise((resolve) => setTimeout(resolve, 10));
+				blocks.push(new TextDecoder().decode(block));
+			},
+		});
+		const slow_pipe = piped(slow, () => {}, 1000);
+		slow_pipe.block('a');
+		slow_pipe.block('b');
+		slow_pipe.end();
+		await slow_pipe.done;
+		assert.deepEqual(slow_pipe.events, [
+			{ type: 'file_closing', run: 7 },
+			{ type: 'file_closed', run: 7 },
+		]);
+		assert.deepEqual(blocks, ['a', 'b']);
+	},
+);
