@@ -591,8 +591,11 @@ export function look(life) {
 function saving_look(finished, save) {
 	if (save.kind === 'choosing' || save.kind === 'checking') return finished;
 	const busy = { ...finished, save_disabled: true };
-	if (save.kind === 'closing') return { ...busy, status: 'Saving the report\u2026', focus: 'remove' };
-	if (save.kind === 'stopping') return { ...busy, status: 'Stopping the Save\u2026', focus: 'remove' };
+	// While the chosen file closes, or the Save stops, the focus is on
+	// Print, whose Enter loses nothing: a second Enter meant for Save must
+	// not remove the report.
+	if (save.kind === 'closing') return { ...busy, status: 'Saving the report\u2026', focus: 'print' };
+	if (save.kind === 'stopping') return { ...busy, status: 'Stopping the Save\u2026', focus: 'print' };
 	if (save.kind === 'writing') return { ...busy, status: 'Saving the report\u2026', cancel: true, focus: 'cancel' };
 	return {
 		...busy,

@@ -124,21 +124,28 @@ function run_next() {
 }
 
 /**
+ * The first control of section that can take the focus: shown, and
+ * usable; a disabled button cannot.
+ * @param {Element | null} section
+ * @returns {HTMLElement | null}
+ */
+const usable_control = (section) =>
+	section && /** @type {HTMLElement | null} */ (section.querySelector('button:not([hidden]):not(:disabled)'));
+
+/**
  * The report leaves the page; the keyboard's focus goes to the next
- * report's first control, or the one before's, or else to the choice of
- * logs.
+ * report's first control that can take it, or the one before's, or else
+ * to the choice of logs.
  * @param {Report} report
  */
 function remove_section(report) {
 	const section = report.section.element;
 	const had_focus = section.contains(document.activeElement);
-	const near = /** @type {HTMLElement | null} */ (section.nextElementSibling || section.previousElementSibling);
+	const next = section.nextElementSibling;
+	const before = section.previousElementSibling;
 	section.remove();
 	on_page.splice(on_page.indexOf(report), 1);
-	if (had_focus) {
-		const control = near && /** @type {HTMLElement | null} */ (near.querySelector('button:not([hidden])'));
-		(control || choose_button).focus();
-	}
+	if (had_focus) (usable_control(next) || usable_control(before) || choose_button).focus();
 }
 
 // Prints one report; the browser's own print, and Print the reports,

@@ -34,6 +34,8 @@ import {
 	overlap_in_page,
 	save_first_two_in_page,
 	overlap_state_in_page,
+	hold_close_in_page,
+	focused_in_page,
 } from './helpers.js';
 
 const page_file = path.resolve(setting('TOLVANER_PAGE'));
@@ -213,6 +215,47 @@ async function keyboard_saves(browser, engine) {
 		window.answer = 'chosen';
 	});
 	for (const n of [1, 0]) assert.equal((await save(n)).on_save, true, `${engine}: Save of report ${n}, chosen`);
+}
+
+// While a chosen file closes, the focus is on the report's Print, whose
+// Enter loses nothing, and a Remove of the next report by the keyboard
+// leaves it on a control that can take it, not on the page's body: in
+// Firefox, with the tests' own choice of a file to save in (WebKit's page
+// downloads, as it cannot hand a stream to a worker).
+/**
+ * @param {Engine} browser
+ * @param {string} engine
+ */
+async function focus_while_closing(browser, engine) {
+	if (engine !== 'firefox') return;
+	await browser.open(page_url);
+	await browser.evaluate(until_in_page);
+	await browser.evaluate(choose_files_in_page);
+	await browser.evaluate(hold_close_in_page);
+	const sample = path.join(examples, 'run3.exp');
+	await browser.choose([sample, sample]);
+	await browser.evaluate(() =>
+		window.until(() => document.querySelectorAll('section.log[data-state=done]').length === 2),
+	);
+	await browser.evaluate(() => /** @type {HTMLElement} */ (document.querySelector('.save')).focus());
+	await browser.press_enter();
+	await browser.evaluate(() =>
+		window.until(
+			() =>
+				/** @type {HTMLElement} */ (document.querySelector('.cancel')).hidden &&
+				/Saving the report…$/.test(document.querySelector('.status')?.textContent || ''),
+		),
+	);
+	assert.equal(await browser.evaluate(focused_in_page), '0 print-one', `${engine}: while the file closes`);
+	await browser.evaluate(() => /** @type {HTMLElement} */ (document.querySelectorAll('.remove')[1]).focus());
+	await browser.press_enter();
+	await browser.evaluate(() => window.until(() => document.querySelectorAll('section.log').length === 1));
+	assert.equal(await browser.evaluate(focused_in_page), '0 print-one', `${engine}: after the Remove`);
+	await browser.evaluate(() => window.let_close());
+	await browser.evaluate(() =>
+		window.until(() => /saved as chosen\.prn\.$/.test(document.querySelector('.status')?.textContent || '')),
+	);
+	assert.equal(await browser.evaluate(focused_in_page), '0 save', `${engine}: once the file has closed`);
 }
 
 // Runs and Saves made again over one another: a report too large to keep
@@ -565,6 +608,7 @@ for (const engine of engines) {
 			}
 
 			await overlapping_runs(browser, engine);
+			await focus_while_closing(browser, engine);
 			await awkward_saves(browser, engine);
 			await keyboard_saves(browser, engine);
 			await names_saved(browser, engine);

@@ -305,6 +305,39 @@ function choose_files_in_page() {
 	};
 }
 
+// In the page, after choose_files_in_page: the chosen file takes its time
+// to close, until window.let_close() lets it.
+function hold_close_in_page() {
+	window.answer = 'chosen';
+	const pick = /** @type {NonNullable<Window['showSaveFilePicker']>} */ (window.showSaveFilePicker);
+	window.showSaveFilePicker = async (options) => {
+		const handle = await pick(options);
+		return {
+			name: handle.name,
+			async createWritable() {
+				const file = await handle.createWritable();
+				const writer = file.getWriter();
+				return new WritableStream({
+					write: (block) => writer.write(block),
+					close: () =>
+						new Promise((resolve) => {
+							window.let_close = () => resolve(writer.close());
+						}),
+					abort: (reason) => writer.abort(reason),
+				});
+			},
+		};
+	};
+}
+
+// In the page: which report holds the keyboard's focus, from 0 (-1 for
+// none), and on which of its controls.
+function focused_in_page() {
+	const all = [...document.querySelectorAll('section.log')];
+	const at = all.findIndex((s) => s.contains(document.activeElement));
+	return at + ' ' + document.activeElement?.className;
+}
+
 // In the page: its reads of a file counted while they are under way, in
 // window.reads_under_way by their sizes, and its downloads caught and let
 // go, counted in window.downloads, for runs and Saves that go on over one
@@ -350,6 +383,8 @@ const no_report_of_a_file =
 	/^No report: (this is not a timing log|the file is empty|the file starts with a byte-order mark|the file is saved as UTF-16)/;
 
 export {
+	hold_close_in_page,
+	focused_in_page,
 	overlap_in_page,
 	save_first_two_in_page,
 	overlap_state_in_page,

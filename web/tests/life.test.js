@@ -263,7 +263,7 @@ const busy_look = (status, changes = {}) =>
 	shown_look('', { status, save_disabled: true, cancel: true, focus: 'cancel', ...changes });
 const making_look = busy_look('Making the report again to save it\u2026', { progress: 0 });
 /** @param {string} status */
-const closing_look = (status) => busy_look(status, { cancel: false, focus: 'remove' });
+const closing_look = (status) => busy_look(status, { cancel: false, focus: 'print' });
 
 const not_saved = ' The report was not saved: ';
 const changed = not_saved + 'the log has changed since it was made. Choose the log again for its report.';
@@ -698,8 +698,10 @@ test('what the section offers in each state, and where the focus goes from a con
 		['writing', { cancel: true, save: true, save_disabled: true, print: true, focus: 'cancel' }],
 		['making into a file', { cancel: true, save: true, save_disabled: true, print: true, focus: 'cancel' }],
 		['making for a download', { cancel: true, save: true, save_disabled: true, print: true, focus: 'cancel' }],
-		['closing', { cancel: false, save: true, save_disabled: true, print: true, focus: 'remove' }],
-		['stopping', { cancel: false, save: true, save_disabled: true, print: true, focus: 'remove' }],
+		// While the file closes, or the Save stops, on Print, whose Enter
+		// loses nothing.
+		['closing', { cancel: false, save: true, save_disabled: true, print: true, focus: 'print' }],
+		['stopping', { cancel: false, save: true, save_disabled: true, print: true, focus: 'print' }],
 		['checking', { cancel: false, save: true, save_disabled: false, print: true, focus: 'save' }],
 		['failed', { cancel: false, save: false, save_disabled: false, print: false, focus: 'remove' }],
 		['cancelled', { cancel: false, save: false, save_disabled: false, print: false, focus: 'remove' }],

@@ -16,6 +16,8 @@ interface Window {
 	};
 	// How many reads of a file the page made.
 	reads: number;
+	// Lets the tests' chosen file close, where it waits for the test.
+	let_close(): void;
 	// The sizes of the page's reads of a file under way, and how many
 	// downloads it has made, while runs and Saves go on over one another.
 	reads_under_way: number[];

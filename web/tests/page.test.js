@@ -39,6 +39,8 @@ import {
 	overlap_in_page,
 	save_first_two_in_page,
 	overlap_state_in_page,
+	hold_close_in_page,
+	focused_in_page,
 } from './helpers.js';
 
 const page_file = path.resolve(setting('TOLVANER_PAGE'));
@@ -1176,6 +1178,41 @@ test('Save into a chosen file by the keyboard ends with the focus on Save: a kep
 	assert.deepEqual(await save(0, false), { focus: 'save', saved: true }, 'the report made again');
 	assert.equal((await save(0, true)).focus, 'save', 'a Save cancelled');
 	assert.equal(await focused(), 'save');
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test('while a chosen file closes the focus is on Print, and a Remove of the next report leaves it on a control that takes it', async () => {
+	const page = await open_page();
+	await page.evaluate(choose_files_in_page);
+	await page.evaluate(hold_close_in_page);
+	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
+	await choose(page, [sample, sample]);
+	const focused = () => page.evaluate(focused_in_page);
+	// Save A by the keyboard: while its file closes, the focus is on its
+	// Print, and a second Enter prints, which loses nothing.
+	await page.locator('.save').first().focus();
+	await page.keyboard.press('Enter');
+	// The file closes once it has the whole report: Cancel is gone.
+	await page.waitForFunction(
+		() =>
+			/** @type {HTMLElement} */ (document.querySelector('.cancel')).hidden &&
+			/Saving the report…$/.test(document.querySelector('.status')?.textContent || ''),
+	);
+	assert.equal(await focused(), '0 print-one');
+	// B's Remove, by the keyboard: B goes, and the focus goes to A's first
+	// control that can take it, its Print, not its Save that waits for the
+	// file, nor the page's body.
+	await page.locator('.remove').nth(1).focus();
+	await page.keyboard.press('Enter');
+	await page.waitForFunction(() => document.querySelectorAll('section.log').length === 1);
+	assert.equal(await focused(), '0 print-one');
+	// Once the file has closed, the focus is back on Save.
+	await page.evaluate(() => window.let_close());
+	await page.waitForFunction(() =>
+		/saved as chosen\.prn\.$/.test(document.querySelector('.status')?.textContent || ''),
+	);
+	assert.equal(await focused(), '0 save');
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
