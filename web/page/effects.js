@@ -8,6 +8,7 @@ import { result_view, error_name } from './messages.js';
 import { offers_chooser, chooser_failed } from './answers.js';
 import { pipe_into } from './pipe.js';
 import { slice_wait } from './reading.js';
+import { within } from './within.js';
 
 /**
  * @typedef {import('./life.js').Event} Event
@@ -59,6 +60,7 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 		const data = event.data;
 		if (data.done) feed({ type: 'result', run, result: data });
 		else if ('slice' in data) void read_slice(held.file, worker, data.slice);
+		else if ('spare' in data) keep_spare(data.spare);
 		else feed({ type: 'progress', run, position: data.progress });
 	};
 	worker.onerror = (event) => {
@@ -70,6 +72,14 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 	if (save_to === undefined) worker.postMessage(request);
 	else worker.postMessage({ ...request, save_to, expected }, [save_to]);
 }
+
+// The buffers that workers have given back, for the next slices of any
+// log: a run's three slices (reading.js) and one more, that a worker has
+// not yet given back when the page reads the next, so that one log after
+// another reads into the same few, while logs wait for their turn.
+/** @type {ArrayBuffer[]} */
+const spare = [];
+const most_spare = 4;
 
 /**
  * Whether probe runs without throwing: what the browser can do, asked
@@ -85,6 +95,10 @@ function can(probe) {
 	}
 }
 
+// Whether the browser's files read as streams of bytes, into a buffer of
+// the reader's: WebKit's do not.
+const streams_into_buffers = can(() => new Blob().stream().getReader({ mode: 'byob' }).releaseLock());
+
 // Whether the browser can hand a stream to a worker, as a Save into a
 // chosen file does; WebKit's cannot.
 const hands_streams = can(() => {
@@ -92,14 +106,79 @@ const hands_streams = can(() => {
 	structuredClone(stream, { transfer: [stream] });
 });
 
+// Once no log waits, the buffers kept for the next one go back to the
+// engine.
+export function let_spares_go() {
+	spare.length = 0;
+}
+
 /**
- * Reads the slice of file that worker wants, whole, into a buffer of its
- * own, and hands it over: the page reads each slice, in every engine,
- * since WebKit's worker may not read a file of a page opened from the
- * disk, and while the worker's program takes one slice, the page reads
- * the next ones. A slice read as a stream into a buffer of the page's, in
- * Chromium, could wait for ever among runs and Saves made again
- * (docs/web.md); a read whole settles in every engine.
+ * Keeps a buffer given back for the next slice, where the page reads
+ * into such buffers and has too few; else the engine has its memory back
+ * at once, where WebKit would wait for its garbage collector (the bench's
+ * peak memory on the 200 MB log shows the difference).
+ * @param {ArrayBuffer} buffer
+ */
+function keep_spare(buffer) {
+	if (streams_into_buffers && spare.length < most_spare) spare.push(buffer);
+	else /** @type {ArrayBuffer & { transfer?: (length: number) => ArrayBuffer }} */ (buffer).transfer?.(0);
+}
+
+/**
+ * The bytes of part, read as a stream into buffer where the browser can,
+ * so that the same few buffers go back and forth between the page and
+ * the worker and a log makes no garbage; elsewhere into a new one. A
+ * stream that has not given the whole part within stream_patience is let
+ * be, and the part read whole instead: Chromium's read of a slice's
+ * stream into a buffer could wait for ever among runs and Saves made
+ * again (docs/web.md).
+ * @param {Blob} part
+ * @param {ArrayBuffer | undefined} buffer one that holds at least part.size bytes
+ * @returns {Promise<Uint8Array<ArrayBuffer>>}
+ */
+async function bytes_of(part, buffer) {
+	if (streams_into_buffers)
+		try {
+			return await within(streamed(part, buffer), stream_patience);
+		} catch (error) {
+			if (error_name(error) !== 'TimeoutError') throw error;
+		}
+	return new Uint8Array(await part.arrayBuffer());
+}
+
+// How long a slice's stream has to give it: a slice of 4 MiB comes from
+// a local disk in some 5 ms, and at 200 KB/s from the slowest network
+// share in 20 s; past that it is read whole.
+const stream_patience = 20000;
+
+/**
+ * The bytes of part, read as a stream into buffer, or a new one.
+ * @param {Blob} part
+ * @param {ArrayBuffer | undefined} buffer
+ * @returns {Promise<Uint8Array<ArrayBuffer>>}
+ */
+async function streamed(part, buffer) {
+	let into = buffer !== undefined && buffer.byteLength >= part.size ? buffer : new ArrayBuffer(part.size);
+	const reader = part.stream().getReader({ mode: 'byob' });
+	let filled = 0;
+	while (filled < part.size) {
+		const { done, value } = await reader.read(new Uint8Array(into, filled, into.byteLength - filled));
+		// The read took the buffer, and gives it back in value, even at the
+		// end of a file that is now shorter than it was.
+		if (value !== undefined) into = /** @type {ArrayBuffer} */ (value.buffer);
+		if (done || value === undefined) break;
+		filled += value.length;
+	}
+	reader.releaseLock();
+	return new Uint8Array(into, 0, filled);
+}
+
+/**
+ * Reads the slice of file that worker wants, into a buffer that it gave
+ * back where there is one, and hands it over: the page reads each slice,
+ * in every engine, since WebKit's worker may not read a file of a page
+ * opened from the disk, and while the worker's program takes one slice,
+ * the page reads the next ones.
  * @param {File} file
  * @param {Worker} worker
  * @param {SliceWanted} wanted
@@ -107,12 +186,12 @@ const hands_streams = can(() => {
 async function read_slice(file, worker, wanted) {
 	let bytes;
 	try {
-		bytes = await file.slice(wanted.start, wanted.end).arrayBuffer();
+		bytes = await bytes_of(file.slice(wanted.start, wanted.end), spare.pop());
 	} catch (error) {
 		worker.postMessage({ slice_of: wanted.id, error: error_name(error) });
 		return;
 	}
-	worker.postMessage({ slice_of: wanted.id, bytes, length: bytes.byteLength }, [bytes]);
+	worker.postMessage({ slice_of: wanted.id, bytes: bytes.buffer, length: bytes.length }, [bytes.buffer]);
 }
 
 /** @param {Held} held */

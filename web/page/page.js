@@ -121,6 +121,7 @@ function run_next() {
 	if (on_page.some((r) => holds_turn(r.life.state))) return;
 	const next = on_page.find((r) => r.life.state.kind === 'waiting');
 	if (next !== undefined) next.feed({ type: 'start' });
+	else browser.let_spares_go();
 }
 
 /**

@@ -61,9 +61,11 @@
 
 /**
  * What a worker sends: how far it has read, a slice of the log that it
- * wants, or how its run ended.
+ * wants, the buffer of a slice that the program has done with, for the
+ * page to read another into, or how its run ended.
  * @typedef {{ done: false, progress: number }
  *   | { done: false, slice: SliceWanted }
+ *   | { done: false, spare: ArrayBuffer }
  *   | (Result & { done: true })} FromWorker
  */
 

@@ -48,10 +48,10 @@ async function run_log(job) {
 		gathered.write(block);
 		if (saving) saving.write(block);
 	};
-	// A slice the program is done with goes back to the engine at once,
-	// where it can take it, not when it collects its garbage.
+	// A slice the program is done with goes back to the page, which reads
+	// another into it where it can.
 	const give_back = (/** @type {Uint8Array} */ bytes) =>
-		/** @type {ArrayBuffer & { transfer?: (length: number) => ArrayBuffer }} */ (bytes.buffer).transfer?.(0);
+		post({ done: false, spare: /** @type {ArrayBuffer} */ (bytes.buffer) }, [bytes.buffer]);
 	const read = read_from_slices(state, slice_from_page, give_back, undefined, slice_wait);
 	// Where a report is being saved, the program reads on only once the
 	// file has taken what it wrote.

@@ -74,10 +74,27 @@ after(async () => {
 	await browser.close();
 });
 
-// The page in a tab of its own.
-/** @returns {Promise<Page>} */
-async function open_page() {
+// The page in a tab of its own. reads_as_webkit: its files read as
+// WebKit's do, whole slices into buffers of their own (Blob's
+// arrayBuffer), which a test can hold back or fail; not as streams into
+// the page's own buffers.
+/**
+ * @param {{ reads_as_webkit?: boolean }} [options]
+ * @returns {Promise<Page>}
+ */
+async function open_page({ reads_as_webkit = false } = {}) {
 	const page = /** @type {Page} */ (await context.newPage());
+	if (reads_as_webkit)
+		await page.addInitScript(() => {
+			const get_reader = ReadableStream.prototype.getReader;
+			Object.defineProperty(ReadableStream.prototype, 'getReader', {
+				/** @param {any} [options] */
+				value(options) {
+					if (options?.mode === 'byob') throw new TypeError('no stream of bytes here');
+					return get_reader.call(this, options);
+				},
+			});
+		});
 	/** @type {string[]} */
 	const errors = [];
 	page.on('pageerror', (error) => errors.push(error.message));
@@ -750,7 +767,7 @@ function hold_reads(page) {
 }
 
 test('a file that the browser will not read, from its start or part way, is said so', async () => {
-	const page = await open_page();
+	const page = await open_page({ reads_as_webkit: true });
 	// The page's reads of a slice of the log that starts at window.fail_at
 	// or after fail.
 	await page.evaluate(() => {
@@ -825,7 +842,7 @@ test('a name shows its invisible characters as marks, and Save offers a name tha
 });
 
 test('the page reads a log a slice at a time as the program asks, and no further than it reads', async () => {
-	const page = await open_page();
+	const page = await open_page({ reads_as_webkit: true });
 	// The most that any read of the page's took at once, how many it made,
 	// and the most slices that were under way at once: the three bytes
 	// read after a run, to tell a byte-order mark, may be read while the
@@ -868,7 +885,7 @@ test('the page reads a log a slice at a time as the program asks, and no further
 });
 
 test('Cancel and Remove hold while the page reads a slice for the program', async () => {
-	const page = await open_page();
+	const page = await open_page({ reads_as_webkit: true });
 	await count_workers(page);
 	await hold_reads(page);
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
@@ -1384,7 +1401,7 @@ test('runs and Saves made again over one another all end, and every read of a sl
 });
 
 test('a slice of the log that the browser does not give ends its run, and says so', async () => {
-	const page = await open_page();
+	const page = await open_page({ reads_as_webkit: true });
 	// The program waits half a second for a slice, not two minutes.
 	await page.evaluate(() => {
 		window.Worker = class extends window.Worker {
@@ -1426,6 +1443,52 @@ test('a slice of the log that the browser does not give ends its run, and says s
 			'Choose the log again for its report.',
 	);
 	assert.ok((await page.locator('section.log pre.report').last().textContent())?.includes('|'));
+	assert.deepEqual(page.errors, []);
+	await page.close();
+});
+
+test("a slice's stream that never gives its bytes is let be, and the slice read whole", async () => {
+	const page = /** @type {Page} */ (await context.newPage());
+	// The third read of a stream into a buffer never settles; the page
+	// waits 50 ms for a stream where it would wait 20 s, and the program
+	// 2 s for a slice where it would wait two minutes.
+	await page.addInitScript(() => {
+		const read = ReadableStreamBYOBReader.prototype.read;
+		let count = 0;
+		ReadableStreamBYOBReader.prototype.read = function (/** @type {any} */ view) {
+			return ++count === 3 ? new Promise(() => {}) : read.call(this, view);
+		};
+		const set = window.setTimeout;
+		window.setTimeout = /** @type {typeof setTimeout} */ (
+			(/** @type {any} */ run, /** @type {number} */ ms, /** @type {any[]} */ ...rest) =>
+				set(run, ms === 20000 ? 50 : ms, ...rest)
+		);
+		window.Worker = class extends window.Worker {
+			/**
+			 * @param {any} message
+			 * @param {any} [transfer]
+			 */
+			postMessage(message, transfer) {
+				super.postMessage(message?.slice_wait ? { ...message, slice_wait: 2000 } : message, transfer);
+			}
+		};
+		Object.defineProperty(window, 'showSaveFilePicker', { value: undefined, writable: true, configurable: true });
+	});
+	page.errors = [];
+	page.on('pageerror', (error) => page.errors.push(error.message));
+	await page.goto(page_url);
+	await page.setInputFiles('#log', [big_log]);
+	await page.waitForFunction(() => document.querySelector('section.log[data-state=done]') !== null, null, {
+		timeout: 120000,
+	});
+	const status = await page.locator('.status').textContent();
+	assert.match(status || '', /^The report is complete: 1,40\d,\d{3} lines\./);
+	// Its totals line is the Linux build's: every slice came.
+	const totals = linux_report(fs.readFileSync(big_log)).report.toString('latin1').trimEnd().split('\r\n').at(-1);
+	const shown = await page.evaluate(() =>
+		document.querySelector('pre.report')?.textContent?.trimEnd().split('\n').at(-1),
+	);
+	assert.equal(shown, totals);
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });
