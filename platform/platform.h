@@ -1,18 +1,4 @@
-// The differences between systems that the reader and the report see,
-// held in this header. Each system differs in a few other places too,
-// listed here so that this is where to start looking:
-// - the entry point: report/main.cpp, or report/windows_main.cpp, which
-//   takes UTF-16 arguments and defines open_log;
-// - the two builds without a C library: freestanding/ holds their standard
-//   headers, string functions and streams over a small port (port.h),
-//   which dos/ (int 21h, start-up, launcher) and web/ (the page's imports,
-//   the module's exports, the page itself) each provide;
-// - the toolchain files: cmake/windows-x64.cmake and windows-x86.cmake over
-//   mingw-w64.cmake, cmake/dos.cmake and cmake/web.cmake;
-// - report/CMakeLists.txt's lines for each system (wmain, TOLVANER.EXE
-//   written from the linked image, tolvaner.wasm);
-// - the Debian build's hardening (cmake/debian_build.cmake) and the
-//   bundles for Windows and MS-DOS (cmake/bundle.cmake).
+// The differences between systems that the reader and the report see.
 //
 // The web page's build (TOLVANER_WEB) is the program compiled for wasm32
 // over web/'s runtime: the page hands it the chosen file, whatever name
