@@ -19,11 +19,11 @@ void print_any_row(int number, int64_t seconds, int64_t errors, int64_t error_se
 	print_text("|");
 	if (seconds < scale_seconds) {
 		print_spaces(seconds);
-		print_text("\xa5");
+		print_bytes(&marker_byte, 1);
 		print_spaces(scale_seconds - seconds);
 	} else {
 		print_spaces(scale_seconds);
-		print_text("*");
+		print_bytes(&star_byte, 1);
 	}
 	const int64_t figures[] = {seconds, errors, error_seconds};
 	for (int64_t figure : figures) {

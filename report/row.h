@@ -17,6 +17,11 @@ inline constexpr char time_scale[] = "0----+----1----+----2----+----3----+----4-
 constexpr int scale_seconds = 60;
 static_assert(sizeof time_scale == scale_seconds + 2, "the scale has a character for each second, 0 to 60");
 
+// The byte that marks a test's seconds on the chart (Ñ in code page 437),
+// and the one at the scale's end for a test of a minute or more.
+constexpr char marker_byte = '\xa5';
+constexpr char star_byte = '*';
+
 // A row is "%2d|", the chart of chart_width characters, and " %4d" three
 // times: the test's seconds, its error count and its error seconds.
 constexpr int number_width = 2;
@@ -89,7 +94,7 @@ constexpr MarkerTable marker_table_entries()
 		bool in_chart = seconds < scale_seconds;
 		markers.column[seconds] =
 			static_cast<unsigned char>(chart_column + (in_chart ? seconds : scale_seconds));
-		markers.byte[seconds] = in_chart ? '\xa5' : '*';
+		markers.byte[seconds] = in_chart ? marker_byte : star_byte;
 	}
 	return markers;
 }
