@@ -99,28 +99,25 @@ function saved_as_utf_16(bytes) {
  */
 export function no_report_message(result, first_bytes = new Uint8Array(0), unreadable = false) {
 	if (result.status === 1) return 'No report: no log was named.';
-	const changed =
-		'the file has changed since it was chosen: it ended before the ' + count(result.size) + ' bytes it had then.';
-	if (result.read_failed && result.shorter && result.text === '')
-		return 'No report: ' + changed + ' Choose the log again for its report.';
+	// A read that ended early, where the file changed or the browser
+	// stopped giving its bytes: the rows read before, if any, and what to
+	// do.
+	/** @param {string} where */
+	const ended_where = (where) =>
+		result.text === ''
+			? 'No report: ' + where + ' Choose the log again for its report.'
+			: 'The report ends where ' +
+				where +
+				' These are the rows read before that; the totals line is left out, since its totals would be wrong. ' +
+				'Choose the log again for its report.';
 	if (result.read_failed && result.shorter)
-		return (
-			'The report ends where ' +
-			changed +
-			' These are the rows read before that; the totals line is left out, since its totals would be wrong. ' +
-			'Choose the log again for its report.'
+		return ended_where(
+			'the file has changed since it was chosen: it ended before the ' + count(result.size) + ' bytes it had then.',
 		);
-	const stalled =
-		'the browser stopped giving the page the bytes of the file, and gave it none for longer than a disk or ' +
-		'a network share that still works takes.';
-	if (result.read_failed && result.stalled && result.text === '')
-		return 'No report: ' + stalled + ' Choose the log again for its report.';
 	if (result.read_failed && result.stalled)
-		return (
-			'The report ends where ' +
-			stalled +
-			' These are the rows read before that; the totals line is left out, since its totals would be wrong. ' +
-			'Choose the log again for its report.'
+		return ended_where(
+			'the browser stopped giving the page the bytes of the file, and gave it none for longer than a disk or ' +
+				'a network share that still works takes.',
 		);
 	if (result.read_failed && result.text === '') return 'No report: the file could not be read.';
 	if (result.read_failed)

@@ -34,7 +34,7 @@ import {
 	overlap_in_page,
 	save_first_two_in_page,
 	overlap_state_in_page,
-	hold_close_in_page,
+	closing_in_page,
 	focused_in_page,
 } from './helpers.js';
 
@@ -231,7 +231,7 @@ async function focus_while_closing(browser, engine) {
 	await browser.open(page_url);
 	await browser.evaluate(until_in_page);
 	await browser.evaluate(choose_files_in_page);
-	await browser.evaluate(hold_close_in_page);
+	await browser.evaluate(closing_in_page, 'held');
 	const sample = path.join(examples, 'run3.exp');
 	await browser.choose([sample, sample]);
 	await browser.evaluate(() =>

@@ -305,10 +305,15 @@ function choose_files_in_page() {
 	};
 }
 
-// In the page, after choose_files_in_page: the chosen file takes its time
-// to close, until window.let_close() lets it.
-function hold_close_in_page() {
+// In the page, after choose_files_in_page: what the chosen file does as it
+// closes, by at_close. 'held': it waits until window.let_close() lets it.
+// 'cancelled': the last report's Cancel is pressed first, though the
+// section no longer offers it, as a click that was on its way, and
+// window.cancel_offered says whether it was offered.
+/** @param {string} at_close 'held' or 'cancelled' */
+function closing_in_page(at_close) {
 	window.answer = 'chosen';
+	window.cancel_offered = [];
 	const pick = /** @type {NonNullable<Window['showSaveFilePicker']>} */ (window.showSaveFilePicker);
 	window.showSaveFilePicker = async (options) => {
 		const handle = await pick(options);
@@ -319,10 +324,16 @@ function hold_close_in_page() {
 				const writer = file.getWriter();
 				return new WritableStream({
 					write: (block) => writer.write(block),
-					close: () =>
-						new Promise((resolve) => {
-							window.let_close = () => resolve(writer.close());
-						}),
+					close() {
+						if (at_close === 'held')
+							return new Promise((resolve) => {
+								window.let_close = () => resolve(writer.close());
+							});
+						const cancel = /** @type {HTMLElement} */ (document.querySelector('section.log:last-child .cancel'));
+						window.cancel_offered.push(!cancel.hidden);
+						cancel.click();
+						return writer.close();
+					},
 					abort: (reason) => writer.abort(reason),
 				});
 			},
@@ -383,7 +394,7 @@ const no_report_of_a_file =
 	/^No report: (this is not a timing log|the file is empty|the file starts with a byte-order mark|the file is saved as UTF-16)/;
 
 export {
-	hold_close_in_page,
+	closing_in_page,
 	focused_in_page,
 	overlap_in_page,
 	save_first_two_in_page,

@@ -39,7 +39,7 @@ import {
 	overlap_in_page,
 	save_first_two_in_page,
 	overlap_state_in_page,
-	hold_close_in_page,
+	closing_in_page,
 	focused_in_page,
 } from './helpers.js';
 
@@ -738,6 +738,21 @@ test('Cancel stops a running log for good, and a finished log hides its progress
 	await page.close();
 });
 
+// In the page: the program waits ms milliseconds for a slice of the log,
+// where it would wait two minutes.
+/** @param {number} ms */
+function slice_wait_in_page(ms) {
+	window.Worker = class extends window.Worker {
+		/**
+		 * @param {any} message
+		 * @param {any} [transfer]
+		 */
+		postMessage(message, transfer) {
+			super.postMessage(message?.slice_wait ? { ...message, slice_wait: ms } : message, transfer);
+		}
+	};
+}
+
 // Each read of a file that the page makes waits until the test lets it
 // go, while window.holding_reads is set: window.let_read_go() lets the
 // first read still held finish, and settles once the page has had its
@@ -1202,7 +1217,7 @@ test('Save into a chosen file by the keyboard ends with the focus on Save: a kep
 test('while a chosen file closes the focus is on Print, and a Remove of the next report leaves it on a control that takes it', async () => {
 	const page = await open_page();
 	await page.evaluate(choose_files_in_page);
-	await page.evaluate(hold_close_in_page);
+	await page.evaluate(closing_in_page, 'held');
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await choose(page, [sample, sample]);
 	const focused = () => page.evaluate(focused_in_page);
@@ -1280,33 +1295,8 @@ test('Remove while the page reads back a report to download it downloads nothing
 test('a Cancel pressed as the chosen file closes leaves a file that holds the report, and says so', async () => {
 	const page = await open_page();
 	await page.evaluate(choose_files_in_page);
-	// The moment the page closes the file, its Cancel is pressed, though
-	// the section no longer offers it, as a click that was on its way.
-	await page.evaluate(() => {
-		window.answer = 'chosen';
-		window.cancel_offered = [];
-		const pick = /** @type {NonNullable<Window['showSaveFilePicker']>} */ (window.showSaveFilePicker);
-		window.showSaveFilePicker = async (options) => {
-			const handle = await pick(options);
-			return {
-				name: handle.name,
-				async createWritable() {
-					const file = await handle.createWritable();
-					const writer = file.getWriter();
-					return new WritableStream({
-						write: (block) => writer.write(block),
-						close() {
-							const cancel = /** @type {HTMLElement} */ (document.querySelector('section.log:last-child .cancel'));
-							window.cancel_offered.push(!cancel.hidden);
-							cancel.click();
-							return writer.close();
-						},
-						abort: (reason) => writer.abort(reason),
-					});
-				},
-			};
-		};
-	});
+	// The moment the page closes the file, its Cancel is pressed.
+	await page.evaluate(closing_in_page, 'cancelled');
 	const big = big_log;
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	for (const log of [big, sample]) {
@@ -1403,17 +1393,7 @@ test('runs and Saves made again over one another all end, and every read of a sl
 test('a slice of the log that the browser does not give ends its run, and says so', async () => {
 	const page = await open_page({ reads_as_webkit: true });
 	// The program waits half a second for a slice, not two minutes.
-	await page.evaluate(() => {
-		window.Worker = class extends window.Worker {
-			/**
-			 * @param {any} message
-			 * @param {any} [transfer]
-			 */
-			postMessage(message, transfer) {
-				super.postMessage(message?.slice_wait ? { ...message, slice_wait: 500 } : message, transfer);
-			}
-		};
-	});
+	await page.evaluate(slice_wait_in_page, 500);
 	await hold_reads(page);
 	const status = () => page.locator('section.log .status').last().textContent();
 	const done = (/** @type {number} */ count) =>
@@ -1448,11 +1428,11 @@ test('a slice of the log that the browser does not give ends its run, and says s
 });
 
 test("a slice's stream that never gives its bytes is let be, and the slice read whole", async () => {
-	const page = /** @type {Page} */ (await context.newPage());
+	const page = await open_page();
 	// The third read of a stream into a buffer never settles; the page
 	// waits 50 ms for a stream where it would wait 20 s, and the program
 	// 2 s for a slice where it would wait two minutes.
-	await page.addInitScript(() => {
+	await page.evaluate(() => {
 		const read = ReadableStreamBYOBReader.prototype.read;
 		let count = 0;
 		ReadableStreamBYOBReader.prototype.read = function (/** @type {any} */ view) {
@@ -1463,20 +1443,8 @@ test("a slice's stream that never gives its bytes is let be, and the slice read 
 			(/** @type {any} */ run, /** @type {number} */ ms, /** @type {any[]} */ ...rest) =>
 				set(run, ms === 20000 ? 50 : ms, ...rest)
 		);
-		window.Worker = class extends window.Worker {
-			/**
-			 * @param {any} message
-			 * @param {any} [transfer]
-			 */
-			postMessage(message, transfer) {
-				super.postMessage(message?.slice_wait ? { ...message, slice_wait: 2000 } : message, transfer);
-			}
-		};
-		Object.defineProperty(window, 'showSaveFilePicker', { value: undefined, writable: true, configurable: true });
 	});
-	page.errors = [];
-	page.on('pageerror', (error) => page.errors.push(error.message));
-	await page.goto(page_url);
+	await page.evaluate(slice_wait_in_page, 2000);
 	await page.setInputFiles('#log', [big_log]);
 	await page.waitForFunction(() => document.querySelector('section.log[data-state=done]') !== null, null, {
 		timeout: 120000,
