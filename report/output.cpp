@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "leave_program.h"
+
 char output_buffer[output_block_size];
 size_t output_used;
 bool output_failed;
@@ -13,6 +15,12 @@ void flush_output()
 	if (output_used > 0 && !output_failed && fwrite(output_buffer, 1, output_used, stdout) != output_used)
 		output_failed = true;
 	output_used = 0;
+}
+
+void end_program(int status)
+{
+	flush_output();
+	leave_program(output_failed ? 255 : status);
 }
 
 void print_number(int64_t value, int width)

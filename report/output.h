@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "end_program.h"
 #include "platform.h"
 
 // The report not yet written. The printers below fill it, as putc fills a
@@ -20,6 +19,11 @@ extern bool output_failed;
 
 // Writes output_buffer out and empties it.
 void flush_output();
+
+// The one way the program ends once it has a log name to work on: what the
+// report holds goes out first, and a report that could not be written ends
+// the program with 255, whatever status was asked for.
+[[noreturn]] void end_program(int status);
 
 // Where the next count bytes go; count is at most the buffer's size.
 inline char *output_room(size_t count)

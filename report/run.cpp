@@ -2,7 +2,7 @@
 // totals, in that order.
 #include <cstdlib>
 
-#include "end_program.h"
+#include "output.h"
 #include "platform.h"
 #include "report.h"
 

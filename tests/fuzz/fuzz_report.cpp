@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "end_program.h"
+#include "leave_program.h"
 #include "log.h"
 #include "output.h"
 #include "report.h"
@@ -24,10 +24,9 @@ static int run_status;
 static char path[64];
 
 // A run that the program would end here goes back to the fuzz loop instead,
-// with what the report held so far written out, as the program writes it.
-void end_program(int status)
+// once what the report held so far is written out, as the program writes it.
+void leave_program(int status)
 {
-	flush_output();
 	run_status = status;
 	longjmp(run_ended, 1);
 }
