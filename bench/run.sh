@@ -117,12 +117,12 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	rm -rf "$build/web"
 	cmake -S . -B "$build/web" --toolchain cmake/web.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	cmake --build "$build/web" -j --target tolvaner_html >/dev/null
-	module_to_tmpfs() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"; }
+	module_to_tmpfs() { node web/node/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"; }
 	module_to_tmpfs
 	cmp -s "$shm/out.prn" "$shm/report200.prn" || echo "the module's report differs from tolvaner's"
 	# Into /dev/null, the module's own time and node's start, with no
 	# writes to hide it: seven pairs.
-	module_to_null() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >/dev/null; }
+	module_to_null() { node web/node/run-in-node.js "$build/web/tolvaner.wasm" "$data/log200.exp" >/dev/null; }
 	report_to_null() { "$build/tolvaner" "$data/log200" >/dev/null; }
 	printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "tolvaner" "ratio"
 	measure_pair "200 MB log, report into tmpfs" module_to_tmpfs report_to_tmpfs 1000000000 s
@@ -132,7 +132,7 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	# that node's start and the module's compile are taken out, as the
 	# program's start is.
 	awk '{ print } /^T/ { exit }' "$data/log200.exp" >"$data/log1.exp"
-	module_one() { node web/run-in-node.js "$build/web/tolvaner.wasm" "$data/log1.exp" >/dev/null; }
+	module_one() { node web/node/run-in-node.js "$build/web/tolvaner.wasm" "$data/log1.exp" >/dev/null; }
 	report_one() { "$build/tolvaner" "$data/log1" >/dev/null; }
 	: >"$data/module.times" >"$data/native.times"
 	for ((i = 0; i < 7; i++)); do
@@ -143,8 +143,12 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 	done
 	pair_row "200 MB log less a log of one test" s "$data/module.times" "$data/native.times"
 	if [ -n "$other_web" ]; then
+		# The node runner is in web/node/, or in web/ in a tree from before
+		# the web build had a folder for each of its programs.
+		other_runner=$other_web/web/node/run-in-node.js
+		[ -f "$other_runner" ] || other_runner=$other_web/web/run-in-node.js
 		other_module_to_tmpfs() {
-			node "$other_web/web/run-in-node.js" "$other_web/build-web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"
+			node "$other_runner" "$other_web/build-web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"
 		}
 		printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "OTHER_WEB's" "ratio"
 		measure_pair "200 MB log, report into tmpfs" module_to_tmpfs other_module_to_tmpfs 1000000000 s

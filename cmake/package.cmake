@@ -10,8 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/source_date.cmake)
 # installed. The manual page is dated by the moment that dates the
 # bundles, the day of the last commit, and carries the project's version.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-	${PROJECT_SOURCE_DIR}/report/tolvaner.1 ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ ${PROJECT_SOURCE_DIR}/report/tolvaner.1 man_page)
+	${PROJECT_SOURCE_DIR}/docs/tolvaner.1 ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/docs/tolvaner.1 man_page)
 string(REPLACE "@version@" "${PROJECT_VERSION}" man_page "${man_page}")
 # The manual's date and the changelog's are the moment that dates the
 # bundles, which string(TIMESTAMP) takes from SOURCE_DATE_EPOCH.

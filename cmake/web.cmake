@@ -1,6 +1,6 @@
 # Builds the program as a WebAssembly module for the web page with the
 # machine's clang++ and lld's wasm-ld, over freestanding/'s C library and
-# the small runtime in web/, whose imports the page provides. The module
+# the small runtime in web/module/, whose imports the page provides. The module
 # and the page that carries it are build-web/tolvaner.wasm and
 # build-web/tolvaner.html.
 set(CMAKE_SYSTEM_NAME Generic)

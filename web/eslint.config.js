@@ -1,6 +1,6 @@
-// ESLint over the page's modules, the worker's, the node runner and the
-// page's tests: its recommended rules, and those that catch what a reader
-// misses here. Every script is an ES module.
+// ESLint over the page's modules, the worker's, the module's runtime, the
+// node runner and the page's tests: its recommended rules, and those that
+// catch what a reader misses here. Every script is an ES module.
 import js from '@eslint/js';
 import globals from 'globals';
 
@@ -23,5 +23,8 @@ export default [
 	{ languageOptions: { globals: { ...globals.browser, ...globals.worker, ...globals.node } } },
 	// A function of the page's or the runtime's is one that a reader holds
 	// in mind at once.
-	{ files: ['page/**/*.js', '*.js'], rules: { 'max-lines-per-function': ['error', { max: 60 }] } },
+	{
+		files: ['page/*.js', 'worker/*.js', 'shared/*.js', 'module/*.js', 'node/*.js'],
+		rules: { 'max-lines-per-function': ['error', { max: 60 }] },
+	},
 ];

@@ -1,9 +1,9 @@
 # the manual page: no groff warnings, no doubled words, the PDF recipe over all of code page 437
 need main
-warnings=$(groff -man -t -ww -z report/tolvaner.1 2>&1)
+warnings=$(groff -man -t -ww -z docs/tolvaner.1 2>&1)
 [ -z "$warnings" ] || fail "$warnings"
 # The page as man shows it holds no word twice in a row.
-groff -man -t -Tutf8 -P-cbou report/tolvaner.1 >"$ci/tolvaner.txt"
+groff -man -t -Tutf8 -P-cbou docs/tolvaner.1 >"$ci/tolvaner.txt"
 tests/manual/check-manual-text -w "$ci/tolvaner.txt"
 say "no groff warnings, no doubled words"
 # The built page is dated by the day of the commit it was made from.

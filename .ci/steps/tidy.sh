@@ -20,7 +20,7 @@ tidy() {
 # reads: the program, the bench, the tests and the fuzz target.
 configure tidy -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTOLVANER_FUZZ=ON \
 	-DTOLVANER_WITH_PAGE=OFF
-tidy "$ci/tidy" -- log/*.cpp $(ls report/*.cpp | grep -v -E 'windows_main|web_exports') bench/*.cpp \
+tidy "$ci/tidy" -- log/*.cpp $(ls report/*.cpp | grep -v windows_main) bench/*.cpp \
 	tests/*.cpp tests/*/*.cpp
 # DOS and the page, in their own builds: freestanding/ under each, dos/
 # and web/ under their own. clang-tidy 14 takes every extern variable of a
@@ -29,8 +29,7 @@ tidy "$ci/tidy" -- log/*.cpp $(ls report/*.cpp | grep -v -E 'windows_main|web_ex
 configure tidy-dos --preset dos -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 tidy "$ci/tidy-dos" -- freestanding/*.cpp dos/*.cpp
 configure tidy-web --preset web -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-tidy "$ci/tidy-web" --checks=-bugprone-dynamic-static-initializers -- freestanding/*.cpp web/*.cpp \
-	report/web_exports.cpp
+tidy "$ci/tidy-web" --checks=-bugprone-dynamic-static-initializers -- freestanding/*.cpp web/module/*.cpp
 # The Windows entry point, against mingw-w64's headers: clang takes its
 # C headers for that target, and mingw-w64 g++'s own C++ headers are
 # named.

@@ -13,4 +13,4 @@ npm_packages
 bash web/tests/run-page-tests "$web" "$ci/main" | tee "$ci/web.out"
 while read -r line; do say "$line"; done < <(grep -E '^(✔ |[a-z]+(, [A-Za-z0-9]+)?: [0-9]+ (logs|sheets))' "$ci/web.out")
 # Every manual of a bundle that carries the page says how to use it.
-groff -man -t -Tutf8 -P-cbou report/tolvaner.1 | holds 'tolvaner.html'
+groff -man -t -Tutf8 -P-cbou docs/tolvaner.1 | holds 'tolvaner.html'

@@ -6,11 +6,11 @@
 // Every answer of the browser's carries the run it belongs to, and one
 // that is not the run a state waits for is too late and changes nothing.
 import { count, shown_name, report_name } from './messages.js';
-import { same_report } from './protocol.js';
+import { same_report } from '../shared/protocol.js';
 
 /**
- * @typedef {import('./protocol.js').Result} Result
- * @typedef {import('./protocol.js').Expected} Expected
+ * @typedef {import('../shared/protocol.js').Result} Result
+ * @typedef {import('../shared/protocol.js').Expected} Expected
  */
 
 /**

@@ -2,7 +2,7 @@
 // words of its status, the text it shows and prints, which of its buttons
 // it offers, and the name its report is saved under.
 
-/** @typedef {import('./protocol.js').Result} Result */
+/** @typedef {import('../shared/protocol.js').Result} Result */
 
 /** @param {unknown} error */
 export const error_name = (error) => (error instanceof Error ? error.name : String(error));

@@ -7,7 +7,9 @@ import { by_id } from './dom.js';
 import { shown_name } from './messages.js';
 import { new_life, step, look, holds_turn } from './life.js';
 import { make_section, draw, show_text } from './section.js';
-import * as browser from './effects.js';
+import { start_worker, make_again, stop_worker, make_view } from './workers.js';
+import { choose_file, abort_file, check_report, download } from './saves.js';
+import { let_spares_go } from './slices.js';
 import { one_at_a_time } from './queue.js';
 import { pipe_into } from './pipe.js';
 
@@ -17,7 +19,7 @@ import { pipe_into } from './pipe.js';
  * @typedef {object} Report
  * @property {import('./life.js').Life} life
  * @property {import('./section.js').Section} section
- * @property {import('./effects.js').Held} held
+ * @property {import('./workers.js').Held} held
  * @property {(event: import('./life.js').Event) => void} feed takes the events of its life, one at a time
  */
 
@@ -57,27 +59,27 @@ function carry_out(report, effect, answer) {
 	const held = report.held;
 	switch (effect.type) {
 		case 'start_worker':
-			return browser.start_worker(held, effect.run, answer);
+			return start_worker(held, effect.run, answer);
 		case 'make_again':
-			return browser.make_again(held, effect.run, answer, effect.stream, effect.expected);
+			return make_again(held, effect.run, answer, effect.stream, effect.expected);
 		case 'stop_worker':
-			return browser.stop_worker(held);
+			return stop_worker(held);
 		case 'make_view':
-			return void browser.make_view(held, effect.run, answer, effect.result);
+			return void make_view(held, effect.run, answer, effect.result);
 		case 'show_report':
 			return show_text(report.section, effect.view);
 		case 'choose_file':
-			return void browser.choose_file(effect.run, answer, effect.name);
+			return void choose_file(effect.run, answer, effect.name);
 		case 'write_kept':
 			return void pipe_into(held, effect.run, answer, effect.report.stream(), effect.stream);
 		case 'abort_file':
-			return browser.abort_file(held);
+			return abort_file(held);
 		case 'abort_stream':
 			return void effect.stream.abort().catch(() => {});
 		case 'check_report':
-			return void browser.check_report(effect.run, answer, effect.report);
+			return void check_report(effect.run, answer, effect.report);
 		case 'download':
-			return browser.download(effect.report, effect.name);
+			return download(effect.report, effect.name);
 		case 'print':
 			return print_reports([report.section.element]);
 		case 'remove_section':
@@ -121,7 +123,7 @@ function run_next() {
 	if (on_page.some((r) => holds_turn(r.life.state))) return;
 	const next = on_page.find((r) => r.life.state.kind === 'waiting');
 	if (next !== undefined) next.feed({ type: 'start' });
-	else browser.let_spares_go();
+	else let_spares_go();
 }
 
 /**

@@ -1,13 +1,8 @@
 // The pipe of a report into the file that the user chose to save it in,
 // which says how it went as events of the run it was asked for.
 import { error_name } from './messages.js';
-import { within } from './within.js';
-
-// How long a write of a block of the report may take before the file is
-// said not to take it: two minutes for a block of 4 MiB, as for a slice
-// of the log (reading.js), slower than any disk or network share that
-// still works.
-export const write_wait = 120000;
+import { within } from '../shared/within.js';
+import { write_wait } from '../shared/limits.js';
 
 /**
  * Pipes readable into the chosen file: says when the file has all of it

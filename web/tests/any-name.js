@@ -4,7 +4,7 @@
 // the program's status, or 3 when the name it opened is not NAME
 // completed.
 import fs from 'node:fs';
-import { run_tolvaner } from '../runtime.js';
+import { run_tolvaner } from '../module/runtime.js';
 
 const [module_file, log_file, name] = process.argv.slice(2);
 const log = fs.readFileSync(log_file);

@@ -1,20 +1,39 @@
-// The page's modules are tied by their imports alone: every import names
+// The web build's modules are tied by their imports alone: every import names
 // a module that is there, none comes back round to the module it started
-// from, and none reaches out of its folder but up to web/ itself, where
-// the module's runtime is, never down from there. node
-// tests/check-imports.js prints the modules in the order they may be
+// from, and each goes only down the way a log's bytes go, from the page or
+// the node runner to the worker's side of things and the module's: a
+// folder imports its own modules and those of the folders below it here.
+// node tests/check-imports.js prints the modules in the order they may be
 // read, each after those it imports.
 import fs from 'node:fs';
 import path from 'node:path';
 
 const web = path.resolve(import.meta.dirname, '..');
-const entries = ['page/page.js', 'page/worker.js'].map((entry) => path.join(web, entry));
+const entries = ['page/page.js', 'worker/worker.js', 'node/run-in-node.js'].map((entry) => path.join(web, entry));
+/** @type {Record<string, string[]>} the folders below each folder's, that it may import */
+const below = {
+	page: ['shared'],
+	worker: ['shared', 'module'],
+	node: ['module'],
+	shared: [],
+	module: [],
+};
 const import_pattern = /^\s*(?:import|export)\s[^'"]*?from\s+'([^']+)'|^\s*import\s+'([^']+)'/gm;
 
 /** @type {Map<string, string[]>} */
 const imports = new Map();
 /** @type {string[]} */
 const faults = [];
+
+/**
+ * @param {string} file
+ * @param {string} target
+ */
+function may_import(file, target) {
+	const from = path.relative(web, path.dirname(file));
+	const to = path.relative(web, path.dirname(target));
+	return to === from || (below[from] ?? []).includes(to);
+}
 
 /** @param {string} file */
 function read_imports(file) {
@@ -27,10 +46,11 @@ function read_imports(file) {
 		const name = match[1] ?? match[2];
 		const target = path.resolve(path.dirname(file), name);
 		const shown = path.relative(web, file) + ' imports ' + name;
-		if (!name.startsWith('.')) faults.push(shown + ", which is not one of the page's modules");
+		// node's own modules are the node runner's to import alone.
+		if (name.startsWith('node:') && path.relative(web, path.dirname(file)) === 'node') continue;
+		if (!name.startsWith('.')) faults.push(shown + ", which is not one of the web build's modules");
 		else if (!fs.existsSync(target)) faults.push(shown + ', which is not there');
-		else if (path.dirname(target) !== path.dirname(file) && path.dirname(target) !== web)
-			faults.push(shown + ', outside its folder');
+		else if (!may_import(file, target)) faults.push(shown + ', which is not below it');
 		else {
 			found.push(target);
 			read_imports(target);

@@ -14,8 +14,8 @@ import { new_life, step, look, holds_turn } from '../page/life.js';
  * @typedef {import('../page/life.js').Life} Life
  * @typedef {import('../page/life.js').Event} Event
  * @typedef {import('../page/life.js').Effect} Effect
- * @typedef {import('../page/protocol.js').Result} Result
- * @typedef {import('../page/protocol.js').Expected} Expected
+ * @typedef {import('../shared/protocol.js').Result} Result
+ * @typedef {import('../shared/protocol.js').Expected} Expected
  */
 
 const kept_report = new Blob(['report']);

@@ -10,7 +10,7 @@ import { new_life, step, look, holds_turn } from '../page/life.js';
 /**
  * @typedef {import('../page/life.js').Life} Life
  * @typedef {import('../page/life.js').Event} Event
- * @typedef {import('../page/protocol.js').Result} Result
+ * @typedef {import('../shared/protocol.js').Result} Result
  */
 
 // The report kept, the report made again whole for a download, and the

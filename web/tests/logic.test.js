@@ -5,10 +5,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import child_process from 'node:child_process';
-import { printed, gather_report } from '../page/report.js';
+import { printed, gather_report } from '../worker/report.js';
 import { one_at_a_time } from '../page/queue.js';
 import { offers_chooser, chooser_failed } from '../page/answers.js';
-import { reading, read_from_slices, slice_size } from '../page/reading.js';
+import { reading, read_from_slices } from '../worker/reading.js';
+import { slice_size } from '../shared/limits.js';
 import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
 
 // The same numbers every run.
@@ -370,8 +371,8 @@ test('the name a report is saved under is the one the browser saves: it fits eve
 
 // A finished run as the worker gives it, with what a case changes.
 /**
- * @param {Partial<import('../page/protocol.js').Result>} changes
- * @returns {import('../page/protocol.js').Result}
+ * @param {Partial<import('../shared/protocol.js').Result>} changes
+ * @returns {import('../shared/protocol.js').Result}
  */
 const result = (changes) => ({
 	status: 0,

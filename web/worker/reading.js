@@ -2,20 +2,11 @@
 // at a time, each a promise of its bytes, which the page reads for it.
 // The next two slices are asked for as the program starts on one, so that
 // they are there by the time the program wants them: a browser reads two
-// slices at once faster than one after the other (Chromium, in all, at
-// twice the speed). No more than the three are held, and a slice the
-// program is done with is given back.
+// slices at once faster than one after the other. No more than the three
+// are held, and a slice the program is done with is given back.
 
-import { within } from './within.js';
-
-// How much of the file is one slice, and how many are asked for ahead.
-export const slice_size = 1 << 22;
-const slices_ahead = 2;
-// How long the program waits for a slice before it says that the browser
-// does not give it the log: two minutes for 4 MiB is 35 KB/s, slower than
-// any disk or network share that still works, where the page reads a
-// slice from a local disk in some 5 ms.
-export const slice_wait = 120000;
+import { within } from '../shared/within.js';
+import { slice_size, slices_ahead, slice_wait } from '../shared/limits.js';
 
 /**
  * @typedef {object} Reading

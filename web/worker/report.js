@@ -2,6 +2,7 @@
 // while there are few enough to keep; the text of its first lines as a
 // printer prints them, for the screen; and its last line, which is its
 // totals line when the report is whole.
+import { gather_size, keep_limit } from '../shared/limits.js';
 
 const code_page_437 =
 	'\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5' +
@@ -20,11 +21,9 @@ export const printed = new Uint16Array(256);
 for (let b = 0; b < 256; b++)
 	printed[b] = b >= 0x20 && b < 0x7f ? b : b >= 0x80 ? code_page_437.charCodeAt(b - 0x80) : 0;
 
-// The bytes a report is gathered in before they are kept as a blob.
-const gather_size = 1 << 22;
 // How many parts of a report are kept as they are before they go into a
 // blob: as many as a report kept on the page has.
-const parts_in_memory = 4;
+const parts_in_memory = keep_limit / gather_size;
 // A line of a report is at most a few hundred bytes long; so many of its
 // last bytes hold its last line.
 const tail_size = 512;
@@ -38,17 +37,17 @@ const tail_size = 512;
  */
 
 /**
- * Keeps a report's bytes while there are at most keep_limit of them, in
+ * Keeps a report's bytes while there are at most limit of them, in
  * parts of gather_size bytes: write(bytes) takes each block, which holds
  * only until it returns; finish() gives them as one blob, or null. The
  * first parts become a blob only then, once the report is known to be
- * kept: a blob made of each part as it filled cost WebKit 0.02 s and some
- * 20 MiB more on a report too long to keep. Past those, as in a report
+ * kept: a blob made of each part as it filled cost WebKit time and memory
+ * on a report too long to keep. Past those, as in a report
  * made again to be downloaded, the parts go into a blob as they fill,
  * which the browser may hold on its disk.
- * @param {number} keep_limit
+ * @param {number} limit
  */
-function bytes_kept(keep_limit) {
+function bytes_kept(limit) {
 	/** @type {(Uint8Array<ArrayBuffer> | Blob)[]} */
 	let parts = [];
 	let gathered = new Uint8Array(gather_size);
@@ -59,7 +58,7 @@ function bytes_kept(keep_limit) {
 		/** @param {Uint8Array} bytes */
 		write(bytes) {
 			report_bytes += bytes.length;
-			if (keeping && report_bytes > keep_limit) {
+			if (keeping && report_bytes > limit) {
 				keeping = false;
 				parts = [];
 				gathered = new Uint8Array(0);
@@ -154,13 +153,13 @@ function text_kept(shown_lines) {
 /**
  * Gathers a report that comes a block at a time: write(bytes) takes each
  * block, which holds only until it returns, and finish() gives what was
- * gathered. The bytes are kept while there are at most keep_limit of
- * them; the text of the first shown_lines lines is kept for the screen.
+ * gathered. The bytes are kept while there are at most limit of them;
+ * the text of the first shown_lines lines is kept for the screen.
  * @param {number} shown_lines
- * @param {number} keep_limit
+ * @param {number} limit
  */
-export function gather_report(shown_lines, keep_limit) {
-	const bytes = bytes_kept(keep_limit);
+export function gather_report(shown_lines, limit) {
+	const bytes = bytes_kept(limit);
 	const tail = tail_kept();
 	const text = text_kept(shown_lines);
 	return {

@@ -13,7 +13,7 @@
 // as the program itself opens it: examples/run3 reads examples/run3.exp.
 import fs from 'node:fs';
 import path from 'node:path';
-import { run_tolvaner } from './runtime.js';
+import { run_tolvaner } from '../module/runtime.js';
 
 // node leaves a pipe on standard output non-blocking: a write that would
 // wait is tried again a moment later.

@@ -1,9 +1,7 @@
 // How the worker writes a report to a file that the user chose, as the
 // program makes it: a block at a time into a stream that the page pipes
 // to the file, so that neither holds the report.
-
-// The bytes of a report written to the stream as one block.
-const save_block_size = 1 << 22;
+import { save_block_size } from '../shared/limits.js';
 
 /**
  * @typedef {object} SaveStream

@@ -1,16 +1,16 @@
 // The worker: runs the program on one chosen log, whose slices the page
 // reads for it as the program asks for them, and sends back its progress
 // now and then, then the report and its status.
-import { run_tolvaner_waiting } from '../runtime.js';
+import { run_tolvaner_waiting } from '../module/runtime.js';
 import { gather_report } from './report.js';
 import { reading, read_from_slices } from './reading.js';
 import { save_stream } from './save-stream.js';
-import { same_report } from './protocol.js';
+import { same_report } from '../shared/protocol.js';
 
 /**
- * @typedef {import('./protocol.js').RunRequest} RunRequest
- * @typedef {import('./protocol.js').ToWorker} ToWorker
- * @typedef {import('./protocol.js').FromWorker} FromWorker
+ * @typedef {import('../shared/protocol.js').RunRequest} RunRequest
+ * @typedef {import('../shared/protocol.js').ToWorker} ToWorker
+ * @typedef {import('../shared/protocol.js').FromWorker} FromWorker
  */
 
 /**
