@@ -5,7 +5,7 @@
 // what the user, the workers and the chosen file do.
 // Every answer of the browser's carries the run it belongs to, and one
 // that is not the run a state waits for is too late and changes nothing.
-import { count, shown_name, report_name } from './messages.js';
+import { report_name, status, cancelled_before, cancelled_after, cannot_run, save_outcome } from './messages.js';
 import { same_report } from '../shared/protocol.js';
 
 /**
@@ -44,7 +44,7 @@ import { same_report } from '../shared/protocol.js';
  * read back before it is handed over.
  * @typedef {{ kind: 'choosing', run: number }
  *   | { kind: 'writing', run: number, file_name: string }
- *   | { kind: 'making', run: number, file_name: string | null, position: number, made: boolean }
+ *   | { kind: 'making', run: number, file_name: string | null, position: number, report_made: boolean }
  *   | { kind: 'closing', run: number, file_name: string }
  *   | { kind: 'stopping', run: number, file_name: string }
  *   | { kind: 'checking', run: number, report: Blob }} Save
@@ -67,7 +67,7 @@ import { same_report } from '../shared/protocol.js';
  * @typedef {object} Life
  * @property {number} size
  * @property {string} name
- * @property {number} runs
+ * @property {number} last_run the id of the last run it started, 0 before the first
  * @property {State} state
  */
 
@@ -130,42 +130,24 @@ import { same_report } from '../shared/protocol.js';
 export const new_life = (size, log_name) => ({
 	size,
 	name: report_name(log_name),
-	runs: 0,
+	last_run: 0,
 	state: { kind: 'waiting' },
 });
 
 /**
- * A Save that went wrong: what happened, and what to do.
- * @param {string} what
- */
-const not_saved = (what) => ' The report was not saved: ' + what;
-
-const changed = not_saved('the log has changed since it was made. Choose the log again for its report.');
-
-/**
+ * The step that moves life to state, with what the page must do for it.
  * @param {Life} life
  * @param {State} state
  * @param {Effect[]} [effects]
  * @returns {Step}
  */
-const to = (life, state, effects = []) => ({ life: { ...life, state }, effects });
+const moved_to = (life, state, effects = []) => ({ life: { ...life, state }, effects });
 
 /**
  * A new run of life's, for the state that waits for it.
  * @param {Life} life
  */
-const next_run = (life) => ({ ...life, runs: life.runs + 1 });
-
-/**
- * @param {Life} life
- * @param {number} position
- */
-const cancelled_after = (life, position) =>
-	'Cancelled after reading ' +
-	count(position) +
-	' of ' +
-	count(life.size) +
-	' bytes. Choose the log again for its report.';
+const next_run = (life) => ({ ...life, last_run: life.last_run + 1 });
 
 /**
  * The states in which the log holds the turn: one log runs at a time.
@@ -204,12 +186,12 @@ export function step(life, event) {
 function waiting(life, event) {
 	if (event.type === 'start') {
 		const started = next_run(life);
-		return to(started, { kind: 'running', run: started.runs, position: 0 }, [
-			{ type: 'start_worker', run: started.runs },
+		return moved_to(started, { kind: 'running', run: started.last_run, position: 0 }, [
+			{ type: 'start_worker', run: started.last_run },
 		]);
 	}
-	if (event.type === 'cancel') return to(life, { kind: 'cancelled', message: 'Cancelled before it started.' });
-	if (event.type === 'remove') return to(life, { kind: 'removed' }, [{ type: 'remove_section' }]);
+	if (event.type === 'cancel') return moved_to(life, { kind: 'cancelled', message: cancelled_before });
+	if (event.type === 'remove') return moved_to(life, { kind: 'removed' }, [{ type: 'remove_section' }]);
 	return null;
 }
 
@@ -222,12 +204,16 @@ function waiting(life, event) {
  */
 function leave_turn(life, position, event) {
 	if (event.type === 'cancel')
-		return to(life, { kind: 'cancelled', message: cancelled_after(life, position) }, [
+		return moved_to(life, { kind: 'cancelled', message: cancelled_after(position, life.size) }, [
 			{ type: 'stop_worker' },
 			{ type: 'turn_over' },
 		]);
 	if (event.type === 'remove')
-		return to(life, { kind: 'removed' }, [{ type: 'stop_worker' }, { type: 'remove_section' }, { type: 'turn_over' }]);
+		return moved_to(life, { kind: 'removed' }, [
+			{ type: 'stop_worker' },
+			{ type: 'remove_section' },
+			{ type: 'turn_over' },
+		]);
 	return null;
 }
 
@@ -240,24 +226,17 @@ function leave_turn(life, position, event) {
 function running(life, state, event) {
 	if (event.type === 'cancel' || event.type === 'remove') return leave_turn(life, state.position, event);
 	if (!('run' in event) || event.run !== state.run) return null;
-	if (event.type === 'progress') return to(life, { ...state, position: event.position });
+	if (event.type === 'progress') return moved_to(life, { ...state, position: event.position });
 	if (event.type === 'result')
-		return to(life, { kind: 'finishing', run: state.run }, [
+		return moved_to(life, { kind: 'finishing', run: state.run }, [
 			{ type: 'stop_worker' },
 			{ type: 'make_view', run: state.run, result: event.result },
 		]);
 	if (event.type === 'worker_error')
-		return to(
-			life,
-			{
-				kind: 'failed',
-				message:
-					'No report: this browser could not run the program on this log (' +
-					event.message +
-					'). Another browser, or the tolvaner program itself, will make its report.',
-			},
-			[{ type: 'stop_worker' }, { type: 'turn_over' }],
-		);
+		return moved_to(life, { kind: 'failed', message: cannot_run(event.message) }, [
+			{ type: 'stop_worker' },
+			{ type: 'turn_over' },
+		]);
 	return null;
 }
 
@@ -286,7 +265,7 @@ function finishing(life, state, event) {
 		save: view.save,
 		warning: view.warning,
 	};
-	return to(life, { kind: 'done', shown, message: view.message, failed: view.failed, outcome: '', save: null }, [
+	return moved_to(life, { kind: 'done', shown, message: view.message, failed: view.failed, outcome: '', save: null }, [
 		{ type: 'show_report', view },
 		{ type: 'turn_over' },
 	]);
@@ -298,7 +277,7 @@ function finishing(life, state, event) {
  * @returns {Step | null}
  */
 function ended(life, event) {
-	return event.type === 'remove' ? to(life, { kind: 'removed' }, [{ type: 'remove_section' }]) : null;
+	return event.type === 'remove' ? moved_to(life, { kind: 'removed' }, [{ type: 'remove_section' }]) : null;
 }
 
 /**
@@ -315,13 +294,13 @@ function done(life, state, event) {
 		/** @type {Effect[]} */
 		const effects =
 			save?.kind === 'making' ? end_making(save) : save?.kind === 'writing' ? [{ type: 'abort_file' }] : [];
-		return to(life, { kind: 'removed' }, [...effects, { type: 'remove_section' }]);
+		return moved_to(life, { kind: 'removed' }, [...effects, { type: 'remove_section' }]);
 	}
 	if (state.save === null) {
 		if (event.type !== 'save' || !state.shown.save) return null;
 		const started = next_run(life);
-		return to(started, { ...state, save: { kind: 'choosing', run: started.runs } }, [
-			{ type: 'choose_file', run: started.runs, name: life.name },
+		return moved_to(started, { ...state, save: { kind: 'choosing', run: started.last_run } }, [
+			{ type: 'choose_file', run: started.last_run, name: life.name },
 		]);
 	}
 	if (event.type === 'cancel') return cancel_save(life, state, state.save);
@@ -330,26 +309,16 @@ function done(life, state, event) {
 }
 
 /**
- * A Save ends: the section says how it went, after what it said before.
+ * A Save ends, saved or not: the section says how it went, after what it
+ * said before.
  * @param {Life} life
  * @param {Extract<State, { kind: 'done' }>} state
  * @param {string} outcome
  * @param {Effect[]} [effects]
  * @param {boolean} [failed]
  */
-const saved = (life, state, outcome, effects = [], failed = state.failed) =>
-	to(life, { ...state, save: null, outcome, failed }, effects);
-
-/**
- * @param {string} file_name
- */
-const saved_as = (file_name) => ' The report was saved as ' + shown_name(file_name) + '.';
-
-/**
- * @param {string} file_name
- * @param {string} error
- */
-const not_written = (file_name, error) => not_saved('writing ' + shown_name(file_name) + ' failed (' + error + ').');
+const save_ended = (life, state, outcome, effects = [], failed = state.failed) =>
+	moved_to(life, { ...state, save: null, outcome, failed }, effects);
 
 /**
  * Cancel during a Save: a report made again for a download is stopped at
@@ -363,8 +332,8 @@ const not_written = (file_name, error) => not_saved('writing ' + shown_name(file
 function cancel_save(life, state, save) {
 	if (save.kind !== 'making' && save.kind !== 'writing') return null;
 	const effects = save.kind === 'making' ? end_making(save) : [/** @type {Effect} */ ({ type: 'abort_file' })];
-	if (save.file_name === null) return saved(life, state, not_saved('Save was cancelled.'), effects);
-	return to(life, { ...state, save: { kind: 'stopping', run: save.run, file_name: save.file_name } }, effects);
+	if (save.file_name === null) return save_ended(life, state, save_outcome.cancelled, effects);
+	return moved_to(life, { ...state, save: { kind: 'stopping', run: save.run, file_name: save.file_name } }, effects);
 }
 
 /**
@@ -377,35 +346,24 @@ function cancel_save(life, state, save) {
  */
 function saving(life, state, save, event) {
 	if (save.kind === 'choosing') return chooser_answer(life, state, save, event);
-	if (save.kind === 'making') return made_again(life, state, save, event);
+	if (save.kind === 'making') return making_answer(life, state, save, event);
 	if (save.kind === 'checking') {
 		if (event.type === 'checked')
-			return saved(life, state, '', [{ type: 'download', report: save.report, name: life.name }]);
-		if (event.type === 'check_failed')
-			return saved(
-				life,
-				state,
-				not_saved(
-					'this browser could not hold all ' +
-						count(event.size) +
-						' bytes of it (' +
-						event.error +
-						'). The tolvaner program makes the same report from the log.',
-				),
-			);
+			return save_ended(life, state, '', [{ type: 'download', report: save.report, name: life.name }]);
+		if (event.type === 'check_failed') return save_ended(life, state, save_outcome.not_held(event.size, event.error));
 		return null;
 	}
 	// The chosen file has all of the report, the one shown, and closes.
 	if (event.type === 'file_closing' && save.kind === 'writing')
-		return to(life, { ...state, save: { kind: 'closing', run: save.run, file_name: save.file_name } });
+		return moved_to(life, { ...state, save: { kind: 'closing', run: save.run, file_name: save.file_name } });
 	// Writing a kept report, closing the file, or stopping a Save: the
 	// chosen file says how it ended.
-	if (event.type === 'file_closed') return saved(life, state, saved_as(save.file_name));
+	if (event.type === 'file_closed') return save_ended(life, state, save_outcome.saved_as(save.file_name));
 	if (event.type === 'file_failed')
-		return saved(
+		return save_ended(
 			life,
 			state,
-			save.kind === 'stopping' ? not_saved('Save was cancelled.') : not_written(save.file_name, event.error),
+			save.kind === 'stopping' ? save_outcome.cancelled : save_outcome.not_written(save.file_name, event.error),
 		);
 	return null;
 }
@@ -421,23 +379,27 @@ function chooser_answer(life, state, save, event) {
 	const report = state.shown.report;
 	const expected = state.shown.expected;
 	const run = save.run;
-	if (event.type === 'not_chosen') return saved(life, state, not_saved('no file was chosen.'));
+	if (event.type === 'not_chosen') return save_ended(life, state, save_outcome.not_chosen);
 	if (event.type === 'chosen') {
 		const file_name = event.file_name;
 		if (report !== null)
-			return to(life, { ...state, save: { kind: 'writing', run, file_name } }, [
+			return moved_to(life, { ...state, save: { kind: 'writing', run, file_name } }, [
 				{ type: 'write_kept', run, report, stream: event.stream },
 			]);
-		return to(life, { ...state, save: { kind: 'making', run, file_name, position: 0, made: false } }, [
+		return moved_to(life, { ...state, save: { kind: 'making', run, file_name, position: 0, report_made: false } }, [
 			{ type: 'make_again', run, stream: event.stream, expected },
 		]);
 	}
 	if (event.type === 'no_chooser') {
 		if (report !== null)
-			return to(life, { ...state, save: { kind: 'checking', run, report } }, [{ type: 'check_report', run, report }]);
-		return to(life, { ...state, save: { kind: 'making', run, file_name: null, position: 0, made: false } }, [
-			{ type: 'make_again', run, stream: null, expected },
-		]);
+			return moved_to(life, { ...state, save: { kind: 'checking', run, report } }, [
+				{ type: 'check_report', run, report },
+			]);
+		return moved_to(
+			life,
+			{ ...state, save: { kind: 'making', run, file_name: null, position: 0, report_made: false } },
+			[{ type: 'make_again', run, stream: null, expected }],
+		);
 	}
 	return null;
 }
@@ -462,28 +424,24 @@ const end_making = (save) =>
  * @param {Event} event
  * @returns {Step | null}
  */
-function made_again(life, state, save, event) {
-	if (event.type === 'progress') return to(life, { ...state, save: { ...save, position: event.position } });
+function making_answer(life, state, save, event) {
+	if (event.type === 'progress') return moved_to(life, { ...state, save: { ...save, position: event.position } });
 	// The worker has made the report and stopped; only the file is to say.
-	if (save.made && (event.type === 'result' || event.type === 'worker_error')) return null;
+	if (save.report_made && (event.type === 'result' || event.type === 'worker_error')) return null;
 	if (event.type === 'worker_error')
-		return saved(
-			life,
-			state,
-			not_saved('this browser could not run the program on this log (' + event.message + ').'),
-			end_making(save),
-		);
-	if (event.type === 'result') return made(life, state, save, event.result);
+		return save_ended(life, state, save_outcome.not_run(event.message), end_making(save));
+	if (event.type === 'result') return report_made_again(life, state, save, event.result);
 	if (save.file_name === null) return null;
 	// The worker closes its stream only when the report is the one shown;
 	// the file then has all of it, and closes.
 	if (event.type === 'file_closing')
-		return to(life, { ...state, save: { kind: 'closing', run: save.run, file_name: save.file_name } }, [
+		return moved_to(life, { ...state, save: { kind: 'closing', run: save.run, file_name: save.file_name } }, [
 			{ type: 'stop_worker' },
 		]);
-	if (event.type === 'file_closed') return saved(life, state, saved_as(save.file_name), [{ type: 'stop_worker' }]);
+	if (event.type === 'file_closed')
+		return save_ended(life, state, save_outcome.saved_as(save.file_name), [{ type: 'stop_worker' }]);
 	if (event.type === 'file_failed')
-		return saved(life, state, not_written(save.file_name, event.error), [{ type: 'stop_worker' }]);
+		return save_ended(life, state, save_outcome.not_written(save.file_name, event.error), [{ type: 'stop_worker' }]);
 	return null;
 }
 
@@ -495,12 +453,14 @@ function made_again(life, state, save, event) {
  * @param {Result} result
  * @returns {Step}
  */
-function made(life, state, save, result) {
-	if (!same_report(state.shown.expected, result)) return saved(life, state, changed, end_making(save), true);
-	if (save.file_name !== null) return to(life, { ...state, save: { ...save, made: true } }, [{ type: 'stop_worker' }]);
+function report_made_again(life, state, save, result) {
+	if (!same_report(state.shown.expected, result))
+		return save_ended(life, state, save_outcome.changed, end_making(save), true);
+	if (save.file_name !== null)
+		return moved_to(life, { ...state, save: { ...save, report_made: true } }, [{ type: 'stop_worker' }]);
 	const report = result.report;
-	if (report === null) return saved(life, state, changed, [{ type: 'stop_worker' }], true);
-	return to(life, { ...state, save: { kind: 'checking', run: save.run, report } }, [
+	if (report === null) return save_ended(life, state, save_outcome.changed, [{ type: 'stop_worker' }], true);
+	return moved_to(life, { ...state, save: { kind: 'checking', run: save.run, report } }, [
 		{ type: 'stop_worker' },
 		{ type: 'check_report', run: save.run, report },
 	]);
@@ -513,7 +473,7 @@ function made(life, state, save, result) {
  * is set apart as failed or a warning, and the control that takes the
  * focus from one that is no longer usable.
  * @typedef {object} Look
- * @property {'waiting' | 'running' | 'done'} state
+ * @property {'waiting' | 'running' | 'done' | 'failed' | 'cancelled' | 'removed'} state
  * @property {string} status
  * @property {number | null} progress
  * @property {boolean} cancel
@@ -549,7 +509,7 @@ export function look(life) {
 		return {
 			...base,
 			state: 'waiting',
-			status: 'Waiting for the logs before it.',
+			status: status.waiting,
 			progress: 0,
 			cancel: true,
 			focus: 'cancel',
@@ -558,14 +518,14 @@ export function look(life) {
 		return {
 			...base,
 			state: 'running',
-			status: 'Reading the log\u2026',
+			status: status.reading,
 			progress: state.position,
 			cancel: true,
 			focus: 'cancel',
 		};
-	if (state.kind === 'finishing')
-		return { ...base, state: 'running', status: 'Reading the log\u2026', progress: life.size };
-	if (state.kind !== 'done') return { ...base, status: state.kind === 'removed' ? '' : state.message, failed: true };
+	if (state.kind === 'finishing') return { ...base, state: 'running', status: status.reading, progress: life.size };
+	if (state.kind !== 'done')
+		return { ...base, state: state.kind, status: state.kind === 'removed' ? '' : state.message, failed: true };
 	const shown = state.shown;
 	/** @type {Look} */
 	const finished = {
@@ -594,12 +554,12 @@ function saving_look(finished, save) {
 	// While the chosen file closes, or the Save stops, the focus is on
 	// Print, whose Enter loses nothing: a second Enter meant for Save must
 	// not remove the report.
-	if (save.kind === 'closing') return { ...busy, status: 'Saving the report\u2026', focus: 'print' };
-	if (save.kind === 'stopping') return { ...busy, status: 'Stopping the Save\u2026', focus: 'print' };
-	if (save.kind === 'writing') return { ...busy, status: 'Saving the report\u2026', cancel: true, focus: 'cancel' };
+	if (save.kind === 'closing') return { ...busy, status: status.saving, focus: 'print' };
+	if (save.kind === 'stopping') return { ...busy, status: status.stopping, focus: 'print' };
+	if (save.kind === 'writing') return { ...busy, status: status.saving, cancel: true, focus: 'cancel' };
 	return {
 		...busy,
-		status: 'Making the report again to save it\u2026',
+		status: status.making_again,
 		progress: save.position,
 		cancel: true,
 		focus: 'cancel',

@@ -1,6 +1,7 @@
-// What the page makes of a finished run, apart from the page itself: the
-// words of its status, the text it shows and prints, which of its buttons
-// it offers, and the name its report is saved under.
+// Every word a report's section says, apart from the page itself: its
+// status while it waits, runs and saves, what the page makes of a finished
+// run (the text it shows and prints, which of its buttons it offers), how
+// a Save went, and the name its report is saved under.
 
 /** @typedef {import('../shared/protocol.js').Result} Result */
 
@@ -9,6 +10,66 @@ export const error_name = (error) => (error instanceof Error ? error.name : Stri
 
 /** @param {number} n */
 export const count = (n) => n.toLocaleString('en');
+
+// What a section says while its report waits for its turn, is read, or is
+// saved.
+export const status = {
+	waiting: 'Waiting for the logs before it.',
+	reading: 'Reading the log\u2026',
+	saving: 'Saving the report\u2026',
+	stopping: 'Stopping the Save\u2026',
+	making_again: 'Making the report again to save it\u2026',
+};
+
+export const cancelled_before = 'Cancelled before it started.';
+
+/**
+ * @param {number} position how many of the log's bytes were read
+ * @param {number} size the log's
+ */
+export const cancelled_after = (position, size) =>
+	'Cancelled after reading ' + count(position) + ' of ' + count(size) + ' bytes. Choose the log again for its report.';
+
+/** @param {string} message why the worker could not run it */
+export const cannot_run = (message) =>
+	'No report: this browser could not run the program on this log (' +
+	message +
+	'). Another browser, or the tolvaner program itself, will make its report.';
+
+/**
+ * A Save that went wrong: what happened, and what to do; it follows what
+ * the section said before.
+ * @param {string} what
+ */
+const not_saved = (what) => ' The report was not saved: ' + what;
+
+// How a Save ended, after what the section said before.
+export const save_outcome = {
+	changed: not_saved('the log has changed since it was made. Choose the log again for its report.'),
+	cancelled: not_saved('Save was cancelled.'),
+	not_chosen: not_saved('no file was chosen.'),
+	/** @param {string} file_name */
+	saved_as: (file_name) => ' The report was saved as ' + shown_name(file_name) + '.',
+	/**
+	 * @param {string} file_name
+	 * @param {string} error
+	 */
+	not_written: (file_name, error) => not_saved('writing ' + shown_name(file_name) + ' failed (' + error + ').'),
+	/**
+	 * @param {number} size the report's bytes
+	 * @param {string} error
+	 */
+	not_held: (size, error) =>
+		not_saved(
+			'this browser could not hold all ' +
+				count(size) +
+				' bytes of it (' +
+				error +
+				'). The tolvaner program makes the same report from the log.',
+		),
+	/** @param {string} message why the worker could not run it */
+	not_run: (message) => not_saved('this browser could not run the program on this log (' + message + ').'),
+};
 
 // The characters of a name that show nothing, or change how the others
 // show: controls, format characters (the bidi controls among them, which

@@ -4,7 +4,7 @@
 // event, answers.js makes it.
 import { element } from './dom.js';
 import { error_name } from './messages.js';
-import { offers_chooser, chooser_failed } from './answers.js';
+import { chooser_failed } from './answers.js';
 import { hands_streams } from './probes.js';
 
 /** @typedef {(event: import('./life.js').Event) => void} Feed */
@@ -19,7 +19,7 @@ import { hands_streams } from './probes.js';
  * @param {string} name
  */
 export async function choose_file(run, feed, name) {
-	if (!offers_chooser(typeof window.showSaveFilePicker === 'function', hands_streams)) {
+	if (typeof window.showSaveFilePicker !== 'function' || !hands_streams) {
 		feed({ type: 'no_chooser', run });
 		return;
 	}

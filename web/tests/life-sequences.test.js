@@ -199,7 +199,7 @@ function check(before, event, effects, after, promises, fail) {
 	const types = effects.map((e) => e.type);
 	// An answer of a run before the last changes nothing; a file chosen
 	// too late is let go.
-	if ('run' in event && event.run < before.runs) {
+	if ('run' in event && event.run < before.last_run) {
 		if (!isDeepStrictEqual(after, before)) fail('a late answer changed the life');
 		if (types.some((t) => t !== 'abort_stream')) fail('a late answer did ' + types.join(', '));
 	}
@@ -293,10 +293,10 @@ test('the promises are checked: a life that breaks one is caught', () => {
 	assert.throws(
 		() =>
 			check(
-				{ ...new_life(10, 'a.exp'), runs: 1, state: { kind: 'running', run: 1, position: 0 } },
+				{ ...new_life(10, 'a.exp'), last_run: 1, state: { kind: 'running', run: 1, position: 0 } },
 				{ type: 'cancel' },
 				[{ type: 'stop_worker' }, { type: 'turn_over' }, { type: 'turn_over' }],
-				{ ...new_life(10, 'a.exp'), runs: 1, state: { kind: 'cancelled', message: '' } },
+				{ ...new_life(10, 'a.exp'), last_run: 1, state: { kind: 'cancelled', message: '' } },
 				{ save_open: false, save_stopped: false, worker: 0 },
 				(broken) => {
 					throw new Error(broken);

@@ -107,7 +107,7 @@ const events = {
  */
 function reach(...path) {
 	let life = new_life(1000, 'run3.exp');
-	for (const name of path) life = step(life, (typeof name === 'string' ? events[name] : name)(life.runs)).life;
+	for (const name of path) life = step(life, (typeof name === 'string' ? events[name] : name)(life.last_run)).life;
 	return life;
 }
 
@@ -161,7 +161,7 @@ const to =
 	(state, new_runs = 0) =>
 	(life) => ({
 		...life,
-		runs: life.runs + new_runs,
+		last_run: life.last_run + new_runs,
 		state: typeof state === 'function' ? state(life.state) : state,
 	});
 /** @type {Next} */
@@ -177,8 +177,8 @@ const saving =
 	(save, new_runs = 0) =>
 	(life) => ({
 		...life,
-		runs: life.runs + new_runs,
-		state: { .../** @type {Done} */ (life.state), save: save(life.runs + new_runs) },
+		last_run: life.last_run + new_runs,
+		state: { .../** @type {Done} */ (life.state), save: save(life.last_run + new_runs) },
 	});
 /**
  * A Save ended: the section says outcome after what it said, and whether
@@ -201,7 +201,7 @@ const making = (run, name) => ({
 	run,
 	file_name: name,
 	position: 0,
-	made: false,
+	report_made: false,
 });
 
 const removed = to({ kind: 'removed' });
@@ -224,12 +224,13 @@ const running_look = {
 const finishing_look = { ...running_look, progress: 1000, cancel: false, focus: 'remove' };
 /**
  * A report that ended without one, or a life removed.
+ * @param {'failed' | 'cancelled' | 'removed'} state
  * @param {string} status
  * @returns {Look}
  */
-const ended_look = (status) => ({
+const ended_look = (state, status) => ({
 	...running_look,
-	state: 'done',
+	state,
 	status,
 	progress: null,
 	cancel: false,
@@ -305,7 +306,7 @@ const make_view = (run, result) => ({ type: 'make_view', run, result });
  */
 const print_and_remove = (state, shown, remove_effects) => [
 	[state, 'print', unchanged, [print_effect], shown],
-	[state, 'remove', removed, [...remove_effects, remove_section], ended_look('')],
+	[state, 'remove', removed, [...remove_effects, remove_section], ended_look('removed', '')],
 ];
 
 // What the chosen file says while a report is made again into it, and
@@ -379,9 +380,9 @@ const table = [
 		'cancel',
 		to({ kind: 'cancelled', message: 'Cancelled before it started.' }),
 		[],
-		ended_look('Cancelled before it started.'),
+		ended_look('cancelled', 'Cancelled before it started.'),
 	],
-	['waiting', 'remove', removed, [remove_section], ended_look('')],
+	['waiting', 'remove', removed, [remove_section], ended_look('removed', '')],
 
 	['running', 'progress', to({ kind: 'running', run: 1, position: 500 }), [], { ...running_look, progress: 500 }],
 	['running', 'result', to({ kind: 'finishing', run: 1 }), [stop_worker, make_view(1, finished)], finishing_look],
@@ -411,7 +412,7 @@ const table = [
 		'worker_error',
 		to({ kind: 'failed', message: no_report_run }),
 		[stop_worker, turn_over],
-		ended_look(no_report_run),
+		ended_look('failed', no_report_run),
 	],
 	[
 		'running',
@@ -421,9 +422,9 @@ const table = [
 			message: 'Cancelled after reading 300 of 1,000 bytes. Choose the log again for its report.',
 		}),
 		[stop_worker, turn_over],
-		ended_look('Cancelled after reading 300 of 1,000 bytes. Choose the log again for its report.'),
+		ended_look('cancelled', 'Cancelled after reading 300 of 1,000 bytes. Choose the log again for its report.'),
 	],
-	['running', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
+	['running', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('removed', '')],
 
 	// The worker has finished: no Cancel throws its report away.
 	[
@@ -440,7 +441,7 @@ const table = [
 		[{ type: 'show_report', view: shown_view }, turn_over],
 		shown_look(''),
 	],
-	['finishing', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('')],
+	['finishing', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('removed', '')],
 
 	[
 		'done, kept',
@@ -458,7 +459,7 @@ const table = [
 		shown_look(''),
 	],
 	...print_and_remove('done, too large to keep', shown_look(''), []),
-	['done, nothing to save', 'remove', removed, [remove_section], ended_look('')],
+	['done, nothing to save', 'remove', removed, [remove_section], ended_look('removed', '')],
 
 	[
 		'choosing',
@@ -533,14 +534,14 @@ const table = [
 	[
 		'making into a file',
 		'result, too large to keep',
-		saving((run) => ({ ...making(run, file_name), made: true })),
+		saving((run) => ({ ...making(run, file_name), report_made: true })),
 		[stop_worker],
 		making_look,
 	],
 	[
 		'making into a file',
 		'result, made whole',
-		saving((run) => ({ ...making(run, file_name), made: true })),
+		saving((run) => ({ ...making(run, file_name), report_made: true })),
 		[stop_worker],
 		making_look,
 	],
@@ -572,7 +573,7 @@ const table = [
 	[
 		'making into a file, made',
 		'progress',
-		saving((run) => ({ ...making(run, file_name), made: true, position: 500 })),
+		saving((run) => ({ ...making(run, file_name), report_made: true, position: 500 })),
 		[],
 		{ ...making_look, progress: 500 },
 	],
@@ -612,8 +613,8 @@ const table = [
 	['checking, made whole', 'check_failed', save_ended(could_not_hold), [], shown_look(could_not_hold)],
 	...print_and_remove('checking, made whole', shown_look(''), []),
 
-	['failed', 'remove', removed, [remove_section], ended_look('')],
-	['cancelled', 'remove', removed, [remove_section], ended_look('')],
+	['failed', 'remove', removed, [remove_section], ended_look('removed', '')],
+	['cancelled', 'remove', removed, [remove_section], ended_look('removed', '')],
 ];
 
 /**
@@ -631,12 +632,12 @@ test('every event in every state moves a report on as the table says, with all i
 	for (const [state_name, life] of Object.entries(states)) {
 		for (const [event_name, make] of Object.entries(events)) {
 			const where = state_name + ' | ' + event_name;
-			const { life: next, effects } = step(life, make(life.runs));
+			const { life: next, effects } = step(life, make(life.last_run));
 			const row = rows.get(where);
 			rows.delete(where);
 			if (row === undefined) {
 				assert.deepEqual(next, life, where + ': changes nothing');
-				assert.deepEqual(effects, let_go(make(life.runs)), where + ': does nothing');
+				assert.deepEqual(effects, let_go(make(life.last_run)), where + ': does nothing');
 				continue;
 			}
 			const [want_next, want_effects, want_look] = row;
@@ -664,7 +665,7 @@ test('a report too large to keep of a log cut short, status 255, is saved when i
 	assert.deepEqual(made.effects, [stop_worker]);
 	assert.deepEqual(made.life.state, {
 		.../** @type {Done} */ (into_file.state),
-		save: { ...making(2, file_name), made: true },
+		save: { ...making(2, file_name), report_made: true },
 	});
 	const for_download = step(step(shown, { type: 'save' }).life, events.no_chooser(2)).life;
 	const whole = step(for_download, { type: 'result', run: 2, result: { ...cut_short, report: whole_report } });
@@ -673,9 +674,9 @@ test('a report too large to keep of a log cut short, status 255, is saved when i
 
 test('an answer of an earlier run changes nothing, in any state, and a file chosen then is let go', () => {
 	for (const [state_name, life] of Object.entries(states)) {
-		if (life.runs === 0) continue;
+		if (life.last_run === 0) continue;
 		for (const [event_name, make] of Object.entries(events)) {
-			const event = make(life.runs - 1);
+			const event = make(life.last_run - 1);
 			if (!('run' in event)) continue;
 			const { life: next, effects } = step(life, event);
 			assert.deepEqual(next, life, state_name + ' | ' + event_name + ' of the run before');
@@ -711,7 +712,7 @@ test('what the section offers in each state, and where the focus goes from a con
 		assert.deepEqual({ cancel, save, save_disabled, print, focus }, want, name);
 	}
 	// A Save that ends gives Save back: the focus goes there from Cancel.
-	const ended = step(states['making into a file'], events.worker_error(states['making into a file'].runs)).life;
+	const ended = step(states['making into a file'], events.worker_error(states['making into a file'].last_run)).life;
 	assert.equal(look(ended).save_disabled, false);
 	assert.equal(look(ended).focus, 'save');
 	// One log holds the turn at a time: from its start to its report shown.
@@ -737,8 +738,8 @@ test('a Save offers, and downloads under, the name that the browser saves', () =
 			[saved],
 			log,
 		);
-		const checking = step(chooser.life, events.no_chooser(chooser.life.runs)).life;
-		const downloads = step(checking, events.checked(checking.runs)).effects;
+		const checking = step(chooser.life, events.no_chooser(chooser.life.last_run)).life;
+		const downloads = step(checking, events.checked(checking.last_run)).effects;
 		assert.deepEqual(
 			downloads.map((e) => e.type === 'download' && e.name),
 			[saved],

@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import child_process from 'node:child_process';
 import { printed, gather_report } from '../worker/report.js';
 import { one_at_a_time } from '../page/queue.js';
-import { offers_chooser, chooser_failed } from '../page/answers.js';
-import { reading, read_from_slices } from '../worker/reading.js';
+import { chooser_failed } from '../page/answers.js';
+import { start_reading, read_from_slices } from '../worker/reading.js';
 import { slice_size } from '../shared/limits.js';
 import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
 
@@ -191,7 +191,7 @@ test('a log is read whole and in order, a slice at a time, never more than two s
 		const name = `slices of ${size_of_slice} bytes`;
 		/** @type {number[]} */
 		const progress = [];
-		const state = reading(bytes.length, (position) => progress.push(position), 0);
+		const state = start_reading(bytes.length, (position) => progress.push(position), 0);
 		const file = fake_file(bytes);
 		const next_size = random_sizes(3);
 		// Where each slice given back started, and how far the program
@@ -239,7 +239,7 @@ test('a log is read whole and in order, a slice at a time, never more than two s
 	const empty = fake_file(new Uint8Array(0));
 	assert.equal(
 		await read_from_slices(
-			reading(0, () => {}),
+			start_reading(0, () => {}),
 			empty.read,
 		)(new Uint8Array(10)),
 		0,
@@ -250,7 +250,7 @@ test('a log is read whole and in order, a slice at a time, never more than two s
 test('a slice that fails fails the read that wants it, and a file that ends before its size has changed', async () => {
 	const bytes = new Uint8Array(slice_size + 10).fill(0x54);
 	for (const fail_at of [0, slice_size + 1]) {
-		const state = reading(bytes.length, () => {});
+		const state = start_reading(bytes.length, () => {});
 		const got = await read_all(read_from_slices(state, fake_file(bytes, fail_at).read), () => 1 << 20);
 		const where = `failing at ${fail_at}`;
 		assert.equal(got.error?.name, 'NotReadableError', where);
@@ -259,7 +259,7 @@ test('a slice that fails fails the read that wants it, and a file that ends befo
 	}
 	// A slice asked for ahead that fails is no failure where no read
 	// wants it: the program stopped before.
-	const state = reading(bytes.length, () => {});
+	const state = start_reading(bytes.length, () => {});
 	const read = read_from_slices(state, fake_file(bytes, slice_size + 1).read);
 	assert.equal(await read(new Uint8Array(100)), 100);
 	await new Promise((resolve) => setTimeout(resolve, 1));
@@ -270,7 +270,7 @@ test('a slice that fails fails the read that wants it, and a file that ends befo
 		[10, 5],
 		[2 * slice_size, slice_size],
 	]) {
-		const shorter = reading(size, () => {});
+		const shorter = start_reading(size, () => {});
 		const got = await read_all(read_from_slices(shorter, fake_file(bytes.subarray(0, holds)).read), () => 1 << 20);
 		assert.equal(got.bytes.length, holds, `${holds} of ${size}`);
 		assert.match(String(got.error), /ended before its size/);
@@ -287,7 +287,7 @@ test(
 		// The third slice never comes; the first two come at once.
 		/** @param {number} start @param {number} end */
 		const read_slice = (start, end) => (start < 2000 ? file.read(start, end) : new Promise(() => {}));
-		const state = reading(bytes.length, () => {});
+		const state = start_reading(bytes.length, () => {});
 		const started = Date.now();
 		const got = await read_all(
 			read_from_slices(state, read_slice, () => {}, 1000, 50),
@@ -299,7 +299,7 @@ test(
 		assert.equal(state.shorter, false);
 		assert.ok(Date.now() - started >= 50);
 		// A slice that comes late, but within the wait, is no stall.
-		const slow = reading(bytes.length, () => {});
+		const slow = start_reading(bytes.length, () => {});
 		/** @param {number} start @param {number} end */
 		const late_slice = (start, end) =>
 			new Promise((resolve) => setTimeout(resolve, 20)).then(() => file.read(start, end));
@@ -614,15 +614,7 @@ test('events are taken one at a time: one fed while the step before is carried o
 	assert.deepEqual(taken.slice(-2), ['take 4', 'take 5']);
 });
 
-test("the chooser's answers as the events of a report's life", () => {
-	assert.deepEqual(
-		[
-			[true, true],
-			[true, false],
-			[false, true],
-		].map(([has, hands]) => offers_chooser(has, hands)),
-		[true, false, false],
-	);
+test("the chooser's failures as the events of a report's life", () => {
 	/** @type {[string, 'choosing' | 'opening', string][]} */
 	const failures = [
 		['AbortError', 'choosing', 'not_chosen'],

@@ -14,7 +14,7 @@ import { slice_size, slices_ahead, slice_wait } from '../shared/limits.js';
  * @property {number} position how many bytes the program has been given
  * @property {boolean} shorter whether the file ended before the size it had when it was chosen: it has changed since
  * @property {boolean} stalled whether the browser gave no slice of it for as long as the program waits for one
- * @property {(count: number) => number} taken counts count bytes given, and gives count
+ * @property {(count: number) => void} advance counts count more bytes given to the program, and tells how far it has come now and then
  * @property {() => never} ended_early marks the file as shorter than it was, and the read as failed
  */
 
@@ -26,7 +26,7 @@ import { slice_size, slices_ahead, slice_wait } from '../shared/limits.js';
  * @param {number} [every] the least milliseconds between two progress calls
  * @returns {Reading}
  */
-export function reading(size, progress, every = 50) {
+export function start_reading(size, progress, every = 50) {
 	let last_progress = 0;
 	/** @type {Reading} */
 	const state = {
@@ -34,14 +34,13 @@ export function reading(size, progress, every = 50) {
 		position: 0,
 		shorter: false,
 		stalled: false,
-		taken(count) {
+		advance(count) {
 			state.position += count;
 			const now = Date.now();
 			if (now - last_progress >= every) {
 				last_progress = now;
 				progress(state.position);
 			}
-			return count;
 		},
 		ended_early() {
 			state.shorter = true;
@@ -118,6 +117,7 @@ export function read_from_slices(
 		const from = state.position - slice_start;
 		const count = Math.min(into.length, slice.length - from);
 		into.set(slice.subarray(from, from + count));
-		return state.taken(count);
+		state.advance(count);
+		return count;
 	};
 }

@@ -3,7 +3,7 @@
 // now and then, then the report and its status.
 import { run_tolvaner_waiting } from '../module/runtime.js';
 import { gather_report } from './report.js';
-import { reading, read_from_slices } from './reading.js';
+import { start_reading, read_from_slices } from './reading.js';
 import { save_stream } from './save-stream.js';
 import { same_report } from '../shared/protocol.js';
 
@@ -40,7 +40,7 @@ function slice_from_page(start, end) {
 async function run_log(job) {
 	const { module_bytes, name, size, shown_lines, keep_limit, slice_wait, save_to, expected } = job;
 	const module = new WebAssembly.Module(module_bytes);
-	const state = reading(size, (position) => post({ done: false, progress: position }));
+	const state = start_reading(size, (position) => post({ done: false, progress: position }));
 	const gathered = gather_report(shown_lines, keep_limit);
 	const saving = save_to ? save_stream(save_to) : null;
 	/** @param {Uint8Array} block */
