@@ -6,14 +6,14 @@ import { result_view } from './messages.js';
 import { log_bytes } from './log-file.js';
 import { pipe_into } from './pipe.js';
 import { read_slice, keep_spare } from './slices.js';
-import { keep_limit, shown_lines, slice_wait } from '../shared/limits.js';
+import { run_request } from '../shared/protocol.js';
+import { keep_limit, shown_lines } from '../shared/limits.js';
 
 /**
  * @typedef {import('./life.js').Event} Event
  * @typedef {import('./life.js').Expected} Expected
  * @typedef {import('../shared/protocol.js').Result} Result
  * @typedef {import('../shared/protocol.js').FromWorker} FromWorker
- * @typedef {import('../shared/protocol.js').RunRequest} RunRequest
  * @typedef {(event: Event) => void} Feed
  */
 
@@ -56,8 +56,7 @@ export function start_worker(held, run, feed, { limit = keep_limit, save_to, exp
 		event.preventDefault();
 		feed({ type: 'worker_error', run, message: event.message });
 	};
-	/** @type {RunRequest} */
-	const request = { module_bytes, name: held.file.name, size: held.size, shown_lines, keep_limit: limit, slice_wait };
+	const request = run_request(held, module_bytes, limit);
 	if (save_to === undefined) worker.postMessage(request);
 	else worker.postMessage({ ...request, save_to, expected }, [save_to]);
 }

@@ -2,6 +2,7 @@
 // run of the program on one log, and the worker asks for the log's
 // slices, which the page reads, says its progress now and then and, once,
 // how the run ended; and what makes a report made again the one shown.
+import { shown_lines, slice_wait } from './limits.js';
 
 /**
  * A run that the page asks for: the module, and the name and size of the
@@ -19,6 +20,25 @@
  * @property {WritableStream<Uint8Array>} [save_to]
  * @property {Expected} [expected]
  */
+
+/**
+ * The run of the program on a chosen log, keeping a report of at most
+ * limit bytes. The log is read at the size it had when it was chosen, not
+ * the one its File gives when its turn comes, so that a log changed in
+ * between is read as it was chosen, or said to be shorter.
+ * @param {{ file: { name: string }, size: number }} chosen
+ * @param {Uint8Array<ArrayBuffer>} module_bytes
+ * @param {number} limit
+ * @returns {RunRequest}
+ */
+export const run_request = (chosen, module_bytes, limit) => ({
+	module_bytes,
+	name: chosen.file.name,
+	size: chosen.size,
+	shown_lines,
+	keep_limit: limit,
+	slice_wait,
+});
 
 /**
  * A slice of the log that the worker asks the page to read: its number,
@@ -73,9 +93,10 @@
  * Whether a report made again is the one shown: the one rule that the
  * worker, which closes a chosen file only on such a report, and a
  * report's life, which saves only such a report, both follow. The
- * program makes the same report of the same bytes: where the bytes it
- * read have the same digest, its report has the same bytes, lines and
- * status, and a slip in any of them would show.
+ * program makes the same report of the same bytes, but the digest is of
+ * the bytes it read alone: a read that failed after the last of them
+ * leaves the digest as it was and changes the status and the report, so
+ * each is compared.
  * @param {Expected} shown
  * @param {Expected} made
  */

@@ -63,6 +63,8 @@ const shown_view = {
 	warning: false,
 	message: 'Shown.',
 };
+// A run that made part of a report, that can be printed but not saved.
+const failed_view = { save: false, failed: true, message: 'Cut short.' };
 /**
  * The view the page made of result, as an event of run's.
  * @param {Result} result
@@ -90,6 +92,7 @@ const events = {
 	'result, another report': (run) => ({ type: 'result', run, result: another }),
 	worker_error: (run) => ({ type: 'worker_error', run, message: 'RangeError' }),
 	view: view_of(finished),
+	'view, failed': view_of(finished, failed_view),
 	chosen: (run) => ({ type: 'chosen', run, file_name: 'chosen.prn', stream }),
 	not_chosen: (run) => ({ type: 'not_chosen', run }),
 	no_chooser: (run) => ({ type: 'no_chooser', run }),
@@ -440,6 +443,20 @@ const table = [
 		}),
 		[{ type: 'show_report', view: shown_view }, turn_over],
 		shown_look(''),
+	],
+	[
+		'finishing',
+		'view, failed',
+		to({
+			kind: 'done',
+			shown: { report, expected: expected_of(finished), print: true, save: false, warning: false },
+			message: 'Cut short.',
+			failed: true,
+			outcome: '',
+			save: null,
+		}),
+		[{ type: 'show_report', view: { ...shown_view, ...failed_view } }, turn_over],
+		shown_look('', { status: 'Cut short.', save: false, failed: true, focus: 'remove' }),
 	],
 	['finishing', 'remove', removed, [stop_worker, remove_section, turn_over], ended_look('removed', '')],
 

@@ -8,6 +8,9 @@ import child_process from 'node:child_process';
 import { printed, gather_report } from '../worker/report.js';
 import { one_at_a_time } from '../page/queue.js';
 import { chooser_failed } from '../page/answers.js';
+import { same_report, run_request } from '../shared/protocol.js';
+import { line_feeds, log_bytes } from '../page/log-file.js';
+import { check_report } from '../page/saves.js';
 import { start_reading, read_from_slices } from '../worker/reading.js';
 import { slice_size } from '../shared/limits.js';
 import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
@@ -276,6 +279,19 @@ test('a slice that fails fails the read that wants it, and a file that ends befo
 		assert.match(String(got.error), /ended before its size/);
 		assert.equal(shorter.shorter, true);
 	}
+	// A slice that comes back short in the middle of the file, as the file
+	// changes under it, is no place for the next slice's bytes to follow.
+	const changing = fake_file(bytes);
+	/** @param {number} start @param {number} end */
+	const short_first = (start, end) => changing.read(start, start === 0 ? 5 : end);
+	const short = start_reading(3000, () => {});
+	const got = await read_all(
+		read_from_slices(short, short_first, () => {}, 1000),
+		() => 100,
+	);
+	assert.equal(got.bytes.length, 5);
+	assert.match(String(got.error), /ended before its size/);
+	assert.equal(short.shorter, true);
 });
 
 test(
@@ -597,21 +613,25 @@ test('events are taken one at a time: one fed while the step before is carried o
 	/** @type {(event: number) => void} */
 	const feed = one_at_a_time((event) => {
 		taken.push('take ' + event);
-		// An effect that answers at once, twice over.
-		if (event === 1) feed(2);
-		if (event === 2) feed(3);
+		// Effects that answer at once: two during one step, taken in the
+		// order they came, and one during a step that was waiting.
+		if (event === 1) {
+			feed(2);
+			feed(3);
+		}
+		if (event === 2) feed(4);
 		taken.push('done ' + event);
 	});
 	feed(1);
-	assert.deepEqual(taken, ['take 1', 'done 1', 'take 2', 'done 2', 'take 3', 'done 3']);
+	assert.deepEqual(taken, ['take 1', 'done 1', 'take 2', 'done 2', 'take 3', 'done 3', 'take 4', 'done 4']);
 	// A step that throws leaves the feed able to take the next event.
 	const failing = one_at_a_time((/** @type {number} */ event) => {
 		taken.push('take ' + event);
-		if (event === 4) throw new Error('a step failed');
+		if (event === 5) throw new Error('a step failed');
 	});
-	assert.throws(() => failing(4));
-	failing(5);
-	assert.deepEqual(taken.slice(-2), ['take 4', 'take 5']);
+	assert.throws(() => failing(5));
+	failing(6);
+	assert.deepEqual(taken.slice(-2), ['take 5', 'take 6']);
 });
 
 test("the chooser's failures as the events of a report's life", () => {
@@ -625,4 +645,69 @@ test("the chooser's failures as the events of a report's life", () => {
 	];
 	for (const [error, when, type] of failures)
 		assert.deepEqual(chooser_failed(4, error, when), { type, run: 4 }, error + ' ' + when);
+});
+
+test('a report made again is the one shown only where its status, size, lines and digest all are', () => {
+	const shown = { status: 0, report_bytes: 1000, lines: 20, digest: '00000000000000a1' };
+	assert.equal(same_report(shown, { ...shown }), true);
+	// A read that fails after the last byte leaves the digest as it was
+	// and the status not: each field decides on its own.
+	for (const [field, other] of Object.entries({
+		status: 255,
+		report_bytes: 999,
+		lines: 19,
+		digest: '00000000000000a2',
+	}))
+		assert.equal(same_report(shown, { ...shown, [field]: other }), false, field);
+});
+
+test("the line feeds before an offset of a log's file, read a part at a time", async () => {
+	const text = 'H a\nT  1 0000 0100\n\nT  2 0100 0200\r\n';
+	// A file whose stream gives it in parts that split its lines.
+	const file = new Blob(['H a\nT  1', ' 0000 0100\n', '\nT  2 0100 0200\r\n']);
+	for (let end = 0; end <= text.length; end++)
+		assert.equal(await line_feeds(file, end), text.slice(0, end).split('\n').length - 1, 'before ' + end);
+	const log = log_bytes(file);
+	assert.deepEqual([...(await log.bytes(19, 21))], [0x0a, 0x54]);
+	assert.equal(await log.readable(), true);
+});
+
+test('a kept report is read back at its last byte before it is downloaded, and a failure said', async () => {
+	for (const fails of [false, true]) {
+		/** @type {number[]} */
+		const asked = [];
+		const report = /** @type {Blob} */ (
+			/** @type {unknown} */ ({
+				size: 3000,
+				slice: (/** @type {number} */ start) => {
+					asked.push(start);
+					return {
+						arrayBuffer: () =>
+							fails && start === 2999
+								? Promise.reject(new DOMException('too large', 'NotReadableError'))
+								: Promise.resolve(new ArrayBuffer(3000 - start)),
+					};
+				},
+			})
+		);
+		/** @type {import('../page/life.js').Event[]} */
+		const events = [];
+		await check_report(3, (event) => events.push(event), report);
+		assert.deepEqual(asked, [2999]);
+		assert.deepEqual(
+			events,
+			fails ? [{ type: 'check_failed', run: 3, error: 'NotReadableError', size: 3000 }] : [{ type: 'checked', run: 3 }],
+		);
+	}
+});
+
+test('a log is run at the size it had when it was chosen, whatever its file says when its turn comes', () => {
+	const module_bytes = new Uint8Array(4);
+	// WebKit's File gives its size anew: here the log has grown since.
+	const chosen = { file: { name: 'run3.exp', size: 2000 }, size: 1000 };
+	const request = run_request(chosen, module_bytes, 77);
+	assert.equal(request.size, 1000);
+	assert.equal(request.name, 'run3.exp');
+	assert.equal(request.keep_limit, 77);
+	assert.equal(request.module_bytes, module_bytes);
 });

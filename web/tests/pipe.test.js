@@ -14,7 +14,7 @@ import { pipe_into } from '../page/pipe.js';
 /**
  * A chosen file that records what it was given and how it ended; it
  * fails at its fail_at'th block, where that is set, and takes its time
- * to close.
+ * to close, and to be left as it was.
  * @param {number} [fail_at]
  */
 function chosen_file(fail_at) {
@@ -33,7 +33,8 @@ function chosen_file(fail_at) {
 			await closing;
 			file.closed = true;
 		},
-		abort() {
+		async abort() {
+			await new Promise((resolve) => setTimeout(resolve, 5));
 			file.aborted = true;
 		},
 	});
@@ -81,6 +82,9 @@ function piped(stream, on = () => {}, wait = undefined) {
 	return {
 		events,
 		done,
+		// Whether the pipe let the report go, which stops the worker that
+		// makes it.
+		cancelled: () => cancelled,
 		// Once the pipe has let the report go, a block or the end has
 		// nowhere to go.
 		/** @param {string} text */
@@ -134,6 +138,7 @@ test('a file that fails part way says why, and is left as it was', async () => {
 	assert.deepEqual(pipe.events, [{ type: 'file_failed', run: 7, error: 'QuotaExceededError' }]);
 	assert.deepEqual(file.blocks, ['a']);
 	assert.equal(file.closed, false);
+	assert.equal(pipe.cancelled(), true, 'the report is let go, and the worker with it');
 });
 
 test('a report that breaks off leaves the file as it was', async () => {
@@ -144,6 +149,9 @@ test('a report that breaks off leaves the file as it was', async () => {
 	pipe.fail(new RangeError('the worker stopped'));
 	await pipe.done;
 	assert.deepEqual(pipe.events, [{ type: 'file_failed', run: 7, error: 'RangeError' }]);
+	// The pipe does not wait for the abort here, which a write that never
+	// ends would hold for ever.
+	while (!file.aborted) await new Promise((resolve) => setTimeout(resolve, 1));
 	assert.deepEqual(file, { blocks: ['a'], closed: false, aborted: true });
 });
 
@@ -151,9 +159,12 @@ test('a Cancel leaves the file as it was, before its first block and between blo
 	for (const moment of ['before the first block', 'between blocks', 'as it closes']) {
 		const { file, stream, let_close } = chosen_file();
 		// The Cancel that comes as the file is said to close, before the
-		// pipe has asked it to.
+		// pipe has asked it to. The life takes the AbortError to say that
+		// the file was left as it was: it must be so by then.
+		let aborted_when_said = false;
 		const pipe = piped(stream, (event, cancel) => {
 			if (moment === 'as it closes' && event.type === 'file_closing') cancel();
+			if (event.type === 'file_failed') aborted_when_said = file.aborted;
 		});
 		if (moment === 'before the first block') pipe.cancel();
 		pipe.block('a');
@@ -172,7 +183,8 @@ test('a Cancel leaves the file as it was, before its first block and between blo
 			assert.deepEqual(file, { blocks: ['a', 'b'], closed: true, aborted: false }, moment);
 		} else {
 			assert.deepEqual(pipe.events, [{ type: 'file_failed', run: 7, error: 'AbortError' }], moment);
-			assert.equal(file.aborted && !file.closed, true, moment);
+			assert.equal(aborted_when_said && !file.closed, true, moment);
+			assert.equal(pipe.cancelled(), true, moment);
 			assert.deepEqual(file.blocks, moment === 'between blocks' ? ['a'] : [], moment);
 		}
 		// A Cancel after the end changes nothing.
