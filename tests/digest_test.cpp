@@ -67,4 +67,19 @@ TEST(Digest, TellsBytesThatDifferInOneByteOrTheirLength)
 	EXPECT_NE(digest_of(""), digest_of(std::string(1, '\0')));
 }
 
+// The values themselves, so that a change in how the digest is made (a
+// lane, a step, the count of bytes mixed in at the end) shows here, where
+// the tests above would pass a digest made weaker that still tells their
+// bytes apart.
+TEST(Digest, KeepsItsValues)
+{
+	std::string stripes;
+	for (int i = 0; i < 100; i++)
+		stripes += static_cast<char>(i * 37 + 11);
+	EXPECT_EQ(digest_of(""), UINT64_C(10416879180377615705));
+	EXPECT_EQ(digest_of("H Run 3\r\nT  1 0000 1234\r\n"), UINT64_C(11276156365351678505));
+	EXPECT_EQ(digest_of(stripes), UINT64_C(2790898734259485051));
+	EXPECT_EQ(digest_of(std::string(64, '\0')), UINT64_C(1528058682309646889));
+}
+
 } // namespace

@@ -68,8 +68,7 @@ if (log !== '--each') {
 		.split('\n')
 		.filter((line) => line !== '');
 	const statuses = [];
-	for (const line of names) {
-		const name = line.split(' ')[0];
+	for (const name of names) {
 		const report = fs.openSync(path.join(report_folder, name + '.PRN'), 'w');
 		statuses.push(name + ' ' + report_of(wasm_module, path.join(log_folder, name + '.EXP'), report));
 		fs.closeSync(report);
