@@ -12,7 +12,8 @@ import { same_report, run_request } from '../shared/protocol.js';
 import { line_feeds, log_bytes } from '../page/log-file.js';
 import { check_report } from '../page/saves.js';
 import { start_reading, read_from_slices } from '../worker/reading.js';
-import { slice_size } from '../shared/limits.js';
+import { save_stream, read_as_file_takes } from '../worker/save-stream.js';
+import { slice_size, save_block_size } from '../shared/limits.js';
 import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
 
 // The same numbers every run.
@@ -710,4 +711,30 @@ test('a log is run at the size it had when it was chosen, whatever its file says
 	assert.equal(request.name, 'run3.exp');
 	assert.equal(request.keep_limit, 77);
 	assert.equal(request.module_bytes, module_bytes);
+});
+
+test("a Save's program reads on only once the chosen file has taken what it wrote", async () => {
+	/** @type {() => void} */
+	let let_write = () => {};
+	const slow_file = new WritableStream({
+		write: () =>
+			new Promise((resolve) => {
+				let_write = () => resolve(undefined);
+			}),
+	});
+	const saving = save_stream(slow_file);
+	/** @type {number[]} */
+	const reads = [];
+	const read = read_as_file_takes(saving, async (into) => {
+		reads.push(into.length);
+		return into.length;
+	});
+	// A whole block goes to the file, which takes its time.
+	saving.write(new Uint8Array(save_block_size));
+	const pending = read(new Uint8Array(10));
+	await new Promise((resolve) => setTimeout(resolve, 5));
+	assert.deepEqual(reads, [], 'no read while the file takes the block');
+	let_write();
+	assert.equal(await pending, 10);
+	assert.deepEqual(reads, [10]);
 });

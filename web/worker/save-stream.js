@@ -45,3 +45,16 @@ export function save_stream(writable) {
 		},
 	};
 }
+
+/**
+ * read, held to what the chosen file has taken: the program reads on only
+ * once the stream can take more, so that a Save holds a few blocks of the
+ * report, not all that a fast log makes while a slow file takes it.
+ * @param {SaveStream} saving
+ * @param {(into: Uint8Array) => Promise<number>} read
+ * @returns {(into: Uint8Array) => Promise<number>}
+ */
+export const read_as_file_takes = (saving, read) => async (into) => {
+	await saving.ready();
+	return read(into);
+};

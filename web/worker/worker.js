@@ -4,7 +4,7 @@
 import { run_tolvaner_waiting } from '../module/runtime.js';
 import { gather_report } from './report.js';
 import { start_reading, read_from_slices } from './reading.js';
-import { save_stream } from './save-stream.js';
+import { save_stream, read_as_file_takes } from './save-stream.js';
 import { same_report } from '../shared/protocol.js';
 
 /**
@@ -53,14 +53,7 @@ async function run_log(job) {
 	const give_back = (/** @type {Uint8Array} */ bytes) =>
 		post({ done: false, spare: /** @type {ArrayBuffer} */ (bytes.buffer) }, [bytes.buffer]);
 	const read = read_from_slices(state, slice_from_page, give_back, undefined, slice_wait);
-	// Where a report is being saved, the program reads on only once the
-	// file has taken what it wrote.
-	/** @param {Uint8Array} into */
-	const read_when_ready = async (into) => {
-		if (saving) await saving.ready();
-		return read(into);
-	};
-	const run = await run_tolvaner_waiting(module, name, read_when_ready, write);
+	const run = await run_tolvaner_waiting(module, name, saving ? read_as_file_takes(saving, read) : read, write);
 	/** @type {FromWorker} */
 	const result = {
 		done: true,
