@@ -107,8 +107,7 @@ export function draw(section, look) {
 // A report's text is one string of two bytes a character once any of
 // its characters needs them, as a heading's box drawing does, and a
 // browser keeps each block's text as wide as the string it is handed:
-// rows handed over a byte a character take half the memory (Chromium,
-// 20 reports of 20,000 lines: +57 MiB kept, where +114 were).
+// rows handed over a byte a character take half the memory in Chromium.
 const one_byte = new TextDecoder('windows-1252');
 const codes = new Uint8Array(1 << 16);
 

@@ -71,7 +71,8 @@ async function choose(browser, paths) {
 	const started = Date.now();
 	while (
 		await browser.evaluate(
-			(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length !== count,
+			(/** @type {number} */ count) =>
+				document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length !== count,
 			first + paths.length,
 		)
 	) {
@@ -188,7 +189,9 @@ async function keyboard_saves(browser, engine) {
 	await browser.evaluate(sections_in_page, 0);
 	await browser.choose([setting('TOLVANER_BIG_LOG'), path.join(examples, 'run3.exp')]);
 	await browser.evaluate(() =>
-		window.until(() => document.querySelectorAll('section.log[data-state=done]').length === 2),
+		window.until(
+			() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 2,
+		),
 	);
 	// Presses Save of the n'th report by the keyboard; gives, once its Save
 	// has ended, where the focus is and how it ended.
@@ -235,7 +238,9 @@ async function focus_while_closing(browser, engine) {
 	const sample = path.join(examples, 'run3.exp');
 	await browser.choose([sample, sample]);
 	await browser.evaluate(() =>
-		window.until(() => document.querySelectorAll('section.log[data-state=done]').length === 2),
+		window.until(
+			() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 2,
+		),
 	);
 	await browser.evaluate(() => /** @type {HTMLElement} */ (document.querySelector('.save')).focus());
 	await browser.press_enter();
@@ -321,7 +326,7 @@ async function shorter_log(browser, engine) {
 	await browser.choose([setting('TOLVANER_BIG_LOG'), changing]);
 	fs.truncateSync(changing, sample_size - 16);
 	await browser.evaluate(async () => {
-		while (document.querySelectorAll('section.log[data-state=done]').length !== 2)
+		while (document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length !== 2)
 			await new Promise((resolve) => setTimeout(resolve, 20));
 	});
 	const status = await browser.evaluate(() => document.querySelectorAll('section.log .status')[1].textContent);
@@ -351,7 +356,9 @@ async function edited_in_place(browser, engine) {
 	await browser.evaluate(sections_in_page, 0);
 	const [log] = files({ 'edited.exp': fs.readFileSync(setting('TOLVANER_BIG_LOG')) });
 	await browser.choose([log]);
-	await browser.evaluate(() => window.until(() => document.querySelector('section.log[data-state=done]') !== null));
+	await browser.evaluate(() =>
+		window.until(() => document.querySelector('section.log:not([data-state=waiting],[data-state=running])') !== null),
+	);
 	// The first digit of the first test's end time that is a 1 becomes a
 	// 2: ten seconds more, in numbers of the same width.
 	const bytes = fs.readFileSync(log);
@@ -398,7 +405,7 @@ async function names_saved(browser, engine) {
 	const names = ['.exp', ' leading space.exp', '<b>bold<i>.exp', 'a:b|c?d*e.exp', '\u00e9t\u00e9.exp'];
 	await browser.choose(files(Object.fromEntries(names.map((name) => [name, sample]))));
 	await browser.evaluate(async (/** @type {number} */ count) => {
-		while (document.querySelectorAll('section.log[data-state=done]').length !== count)
+		while (document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length !== count)
 			await new Promise((resolve) => setTimeout(resolve, 20));
 	}, names.length);
 	const offered = await browser.evaluate(() =>
@@ -587,7 +594,11 @@ for (const engine of engines) {
 				three.push(path.join(examples, 'run3.exp'));
 				await browser.choose(three);
 				const started = Date.now();
-				while (await browser.evaluate(() => document.querySelectorAll('section.log[data-state=done]').length < 2)) {
+				while (
+					await browser.evaluate(
+						() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length < 2,
+					)
+				) {
 					assert.ok(Date.now() - started < 60000, 'two logs are done within a minute');
 					await new Promise((resolve) => setTimeout(resolve, 100));
 				}

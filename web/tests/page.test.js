@@ -131,7 +131,8 @@ async function choose(page, files) {
 	await page.setInputFiles('#log', files);
 	await page
 		.waitForFunction(
-			(/** @type {number} */ count) => document.querySelectorAll('section.log[data-state=done]').length === count,
+			(/** @type {number} */ count) =>
+				document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === count,
 			before_count + files.length,
 			{ timeout: 180000 },
 		)
@@ -268,9 +269,13 @@ test('what the page says where there is no report, and that it goes on working',
 	fs.copyFileSync(path.resolve(import.meta.dirname, '../../examples/run3.exp'), gone);
 	await page.setInputFiles('#log', [big, gone]);
 	fs.rmSync(gone);
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 6, null, {
-		timeout: 600000,
-	});
+	await page.waitForFunction(
+		() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 6,
+		null,
+		{
+			timeout: 600000,
+		},
+	);
 	const last = await sections(page, 5);
 	assert.equal(last[0].status, 'No report: the file could not be read.');
 	assert.equal(last[0].text, '');
@@ -284,9 +289,13 @@ test('what the page says where there is no report, and that it goes on working',
 		return p.value > 0;
 	});
 	fs.appendFileSync(changing, 'T  1 0000 0100\r\n');
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 7, null, {
-		timeout: 600000,
-	});
+	await page.waitForFunction(
+		() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 7,
+		null,
+		{
+			timeout: 600000,
+		},
+	);
 	const changed = (await sections(page, 6))[0];
 	assert.match(changed.status, /^The file could not be read to its end/);
 	const lines = changed.text.split('\n');
@@ -335,7 +344,9 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 	const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#choose')]);
 	assert.equal(chooser.isMultiple(), true);
 	await chooser.setFiles([sample]);
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2);
+	await page.waitForFunction(
+		() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 2,
+	);
 	assert.equal(await page.locator('#choose').textContent(), 'Choose timing logs\u2026');
 	const input = await page.locator('#log').boundingBox();
 	assert.ok(input && input.width <= 1 && input.height <= 1, "the browser's own input is out of sight");
@@ -368,7 +379,9 @@ test('the controls are labelled and reached by the keyboard, which Cancel and Re
 	await page.keyboard.press('Enter');
 	assert.equal(await focused(), 'cancel of 2');
 	await page.evaluate(() => window.let_workers_go());
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 3);
+	await page.waitForFunction(
+		() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 3,
+	);
 	await page.locator('section.log .remove').nth(2).focus();
 	await page.keyboard.press('Enter');
 	assert.equal(await focused(), 'remove of 1');
@@ -652,7 +665,7 @@ test('logs run one at a time, and a waiting one can be cancelled or removed', as
 	await page.waitForFunction(
 		() =>
 			[...document.querySelectorAll('section.log')].every(
-				(s) => /** @type {HTMLElement} */ (s).dataset.state === 'done',
+				(s) => !['waiting', 'running'].includes(/** @type {HTMLElement} */ (s).dataset.state ?? ''),
 			),
 		null,
 		{ timeout: 600000 },
@@ -922,7 +935,9 @@ test('Cancel and Remove hold while the page reads a slice for the program', asyn
 		window.holding_reads = false;
 	});
 	await let_go();
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2);
+	await page.waitForFunction(
+		() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 2,
+	);
 	const shown = await sections(page, 0);
 	assert.equal(shown.length, 2);
 	assert.equal(shown[0].status, 'Cancelled after reading 0 of 67 bytes. Choose the log again for its report.');
@@ -1397,7 +1412,10 @@ test('a slice of the log that the browser does not give ends its run, and says s
 	await hold_reads(page);
 	const status = () => page.locator('section.log .status').last().textContent();
 	const done = (/** @type {number} */ count) =>
-		page.waitForFunction((n) => document.querySelectorAll('section.log[data-state=done]').length === n, count);
+		page.waitForFunction(
+			(n) => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === n,
+			count,
+		);
 	// The sample's one slice, held.
 	await page.setInputFiles('#log', [path.resolve(import.meta.dirname, '../../examples/run3.exp')]);
 	await done(1);
@@ -1446,9 +1464,13 @@ test("a slice's stream that never gives its bytes is let be, and the slice read 
 	});
 	await page.evaluate(slice_wait_in_page, 2000);
 	await page.setInputFiles('#log', [big_log]);
-	await page.waitForFunction(() => document.querySelector('section.log[data-state=done]') !== null, null, {
-		timeout: 120000,
-	});
+	await page.waitForFunction(
+		() => document.querySelector('section.log:not([data-state=waiting],[data-state=running])') !== null,
+		null,
+		{
+			timeout: 120000,
+		},
+	);
 	const status = await page.locator('.status').textContent();
 	assert.match(status || '', /^The report is complete: 1,40\d,\d{3} lines\./);
 	// Its totals line is the Linux build's: every slice came.
@@ -1480,9 +1502,13 @@ test('a run that fails in its worker says so, and the next log still runs', asyn
 	});
 	const sample = path.resolve(import.meta.dirname, '../../examples/run3.exp');
 	await page.setInputFiles('#log', [sample, sample]);
-	await page.waitForFunction(() => document.querySelectorAll('section.log[data-state=done]').length === 2, null, {
-		timeout: 30000,
-	});
+	await page.waitForFunction(
+		() => document.querySelectorAll('section.log:not([data-state=waiting],[data-state=running])').length === 2,
+		null,
+		{
+			timeout: 30000,
+		},
+	);
 	const shown = await sections(page, 0);
 	assert.match(
 		shown[0].status,
