@@ -13,6 +13,16 @@ constexpr Row blank_row = [] {
 	return row;
 }();
 
+// lay_usual_row copies its second sixteen bytes for the third and fourth.
+constexpr bool middle_is_blanks()
+{
+	for (int i = 16; i < 64; i++)
+		if (blank_row.bytes[i] != ' ')
+			return false;
+	return true;
+}
+static_assert(middle_is_blanks(), "a usual row's bytes 16 to 63 are blanks until its figures are laid down");
+
 void print_any_row(int number, int64_t seconds, int64_t errors, int64_t error_seconds)
 {
 	print_number(number, number_width);

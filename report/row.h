@@ -111,14 +111,15 @@ extern const Row blank_row;
 
 // A usual row, whole, at out: the same bytes as print_any_row's, for a
 // test number of 0 to 99 and figures of 0 to number_table_size - 1.
-inline void lay_usual_row(char *out, int number, int seconds, int errors, int error_seconds)
+inline void lay_usual_row(char *out, unsigned number, unsigned seconds, unsigned errors, unsigned error_seconds)
 {
 	// The blanks, bar and line end sixteen bytes at a time, where a copy of
 	// any other size, or a loop of them, can be a call.
+	// The middle three are blanks alone (row.cpp), one copy's bytes.
 	memcpy(out, blank_row.bytes, 16);
 	memcpy(out + 16, blank_row.bytes + 16, 16);
-	memcpy(out + 32, blank_row.bytes + 32, 16);
-	memcpy(out + 48, blank_row.bytes + 48, 16);
+	memcpy(out + 32, blank_row.bytes + 16, 16);
+	memcpy(out + 48, blank_row.bytes + 16, 16);
 	memcpy(out + 64, blank_row.bytes + 64, 16);
 	static_assert(usual_row_length == 5 * 16 + 1, "a row is five copies of sixteen bytes and its line feed");
 	out[80] = '\n';
@@ -132,7 +133,8 @@ inline void lay_usual_row(char *out, int number, int seconds, int errors, int er
 // The same, into the report.
 inline void print_usual_row(int number, int seconds, int errors, int error_seconds)
 {
-	lay_usual_row(output_room(usual_row_length), number, seconds, errors, error_seconds);
+	lay_usual_row(output_room(usual_row_length), static_cast<unsigned>(number), static_cast<unsigned>(seconds),
+		      static_cast<unsigned>(errors), static_cast<unsigned>(error_seconds));
 	output_used += usual_row_length;
 }
 
@@ -167,8 +169,8 @@ inline bool lay_row_if_usual(char *out, int number, int duration, int64_t errors
 	if (time >= usual_hundredths || errors_time >= usual_hundredths ||
 	    static_cast<uint64_t>(errors) >= number_table_size)
 		return false;
-	lay_usual_row(out, number, static_cast<int>(usual_seconds(time)), static_cast<int>(errors),
-		      static_cast<int>(usual_seconds(static_cast<uint32_t>(errors_time))));
+	lay_usual_row(out, static_cast<unsigned>(number), usual_seconds(time), static_cast<unsigned>(errors),
+		      usual_seconds(static_cast<uint32_t>(errors_time)));
 	return true;
 }
 
