@@ -253,42 +253,43 @@ extern const TimeWeights error_time_weights;
 // The time of a recorder's line at p, whose bytes are bytes, from its
 // field at p + first to the one at p + second: where the machine has a
 // dot product of 16-bit lanes (SSE2's pmaddwd, WebAssembly's
-// i32x4.dot_i16x8_s), one of the bytes and the weights; elsewhere as
+// i32x4.dot_i16x8_s), one of the bytes and the weights; elsewhere, and
+// where a line is tested a byte at a time with its bytes not loaded, as
 // time_between reads the fields.
 inline int line_time(const unsigned char *p, const LineBytes &bytes, const TimeWeights &weights, int first, int second)
 {
 #if defined(__SSE2__) || defined(__wasm_simd128__)
-	(void)p;
-	(void)first;
-	(void)second;
-	using Words = short __attribute__((vector_size(16)));
-	using Ints = int __attribute__((vector_size(16)));
-	Words low_weights, high_weights;
-	memcpy(&low_weights, weights.weight, sizeof low_weights);
-	memcpy(&high_weights, weights.weight + 8, sizeof high_weights);
-	// Each half of the bytes widened to 16 bits, in the form that each
-	// compiler makes its one instruction of (punpcklbw, i16x8.extend).
+	if constexpr (!fields_by_the_byte) {
+		using Words = short __attribute__((vector_size(16)));
+		using Ints = int __attribute__((vector_size(16)));
+		Words low_weights, high_weights;
+		memcpy(&low_weights, weights.weight, sizeof low_weights);
+		memcpy(&high_weights, weights.weight + 8, sizeof high_weights);
+		// Each half of the bytes widened to 16 bits, in the form that each
+		// compiler makes its one instruction of (punpcklbw, i16x8.extend).
 #if defined(__SSE2__)
-	const LineBytes zero{};
-	auto low = reinterpret_cast<Words>(
-		__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-	auto high = reinterpret_cast<Words>(
-		__builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
-	Ints sums = __builtin_ia32_pmaddwd128(low, low_weights) + __builtin_ia32_pmaddwd128(high, high_weights);
+		const LineBytes zero{};
+		auto low = reinterpret_cast<Words>(
+			__builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+		auto high = reinterpret_cast<Words>(__builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27,
+									    12, 28, 13, 29, 14, 30, 15, 31));
+		Ints sums = __builtin_ia32_pmaddwd128(low, low_weights) + __builtin_ia32_pmaddwd128(high, high_weights);
 #else
-	auto low = __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7), Words);
-	auto high = __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 8, 9, 10, 11, 12, 13, 14, 15), Words);
-	Ints sums = __builtin_wasm_dot_s_i32x4_i16x8(low, low_weights) +
-		    __builtin_wasm_dot_s_i32x4_i16x8(high, high_weights);
+		auto low =
+			__builtin_convertvector(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7), Words);
+		auto high = __builtin_convertvector(__builtin_shufflevector(bytes, bytes, 8, 9, 10, 11, 12, 13, 14, 15),
+						    Words);
+		Ints sums = __builtin_wasm_dot_s_i32x4_i16x8(low, low_weights) +
+			    __builtin_wasm_dot_s_i32x4_i16x8(high, high_weights);
 #endif
-	sums += __builtin_shufflevector(sums, sums, 2, 3, 0, 1);
-	sums += __builtin_shufflevector(sums, sums, 1, 0, 3, 2);
-	return sums[0];
-#else
+		sums += __builtin_shufflevector(sums, sums, 2, 3, 0, 1);
+		sums += __builtin_shufflevector(sums, sums, 1, 0, 3, 2);
+		return sums[0];
+	}
+#endif
 	(void)bytes;
 	(void)weights;
 	return time_between(p, first, second);
-#endif
 }
 
 inline constexpr LineShape test_cr_lf = test_line_shape(true);
@@ -313,23 +314,20 @@ extern const unsigned char number_blank_to_zero[recorder_line_room];
 inline int recorder_test_line(const unsigned char *p, int *number, int *duration)
 {
 	int line_end;
+	LineBytes bytes{};
 	if constexpr (!fields_by_the_byte) {
-		LineBytes bytes, blank, blank_to_zero;
+		LineBytes blank, blank_to_zero;
 		load_line_bytes(bytes, p);
 		load_line_bytes(blank, blanks);
 		load_line_bytes(blank_to_zero, number_blank_to_zero);
 		// A blank before a one-digit number reads as a 0 there.
 		bytes ^= (bytes == blank) & blank_to_zero;
 		line_end = has_shape(bytes, test_cr_lf_test) ? 2 : has_shape(bytes, test_lf_test) ? 1 : 0;
-		if (line_end == 0)
-			return 0;
-		*duration = line_time(p, bytes, test_time_weights, test_start_column, test_end_column);
-	} else {
+	} else
 		line_end = has_shape_by_the_byte(p, test_cr_lf) ? 2 : has_shape_by_the_byte(p, test_lf) ? 1 : 0;
-		if (line_end == 0)
-			return 0;
-		*duration = time_between(p, test_start_column, test_end_column);
-	}
+	if (line_end == 0)
+		return 0;
+	*duration = line_time(p, bytes, test_time_weights, test_start_column, test_end_column);
 	// The number's bytes are digits, or a blank and a digit: a blank's low
 	// half is 0, as a '0''s is.
 	const unsigned char *n = p + test_number_column;
@@ -342,19 +340,15 @@ inline int recorder_test_line(const unsigned char *p, int *number, int *duration
 inline int recorder_error_line(const unsigned char *p, int *duration)
 {
 	int line_end;
+	LineBytes bytes{};
 	if constexpr (!fields_by_the_byte) {
-		LineBytes bytes;
 		load_line_bytes(bytes, p);
 		line_end = has_shape(bytes, error_cr_lf_test) ? 2 : has_shape(bytes, error_lf_test) ? 1 : 0;
-		if (line_end == 0)
-			return 0;
-		*duration = line_time(p, bytes, error_time_weights, error_start_column, error_end_column);
-	} else {
+	} else
 		line_end = has_shape_by_the_byte(p, error_cr_lf) ? 2 : has_shape_by_the_byte(p, error_lf) ? 1 : 0;
-		if (line_end == 0)
-			return 0;
-		*duration = time_between(p, error_start_column, error_end_column);
-	}
+	if (line_end == 0)
+		return 0;
+	*duration = line_time(p, bytes, error_time_weights, error_start_column, error_end_column);
 	return error_line_length + line_end;
 }
 
