@@ -152,6 +152,21 @@ inline bool all_within(const LineBytes &bytes, const LineBytes &limit)
 #endif
 }
 
+// The bytes of bytes where mask, each of whose bytes is 0 or all ones,
+// has its ones, and 0 elsewhere: their and, but in WebAssembly their
+// minimum, since the compiler makes that and a select of a zero vector,
+// which the browser's engine makes three instructions and a fourth that
+// clears a register.
+template <class Mask> inline LineBytes where_set(const Mask &mask, const LineBytes &bytes)
+{
+	auto ones = reinterpret_cast<LineBytes>(mask);
+#if defined(__wasm_simd128__)
+	return __builtin_wasm_min_u_i8x16(ones, bytes);
+#else
+	return ones & bytes;
+#endif
+}
+
 inline bool has_shape(const LineBytes &bytes, const ShapeTest &test)
 {
 	LineBytes pattern, limit;
@@ -282,9 +297,22 @@ inline int line_time(const unsigned char *p, const LineBytes &bytes, const TimeW
 		Ints sums = __builtin_wasm_dot_s_i32x4_i16x8(low, low_weights) +
 			    __builtin_wasm_dot_s_i32x4_i16x8(high, high_weights);
 #endif
+#if defined(__SSE2__)
 		sums += __builtin_shufflevector(sums, sums, 2, 3, 0, 1);
 		sums += __builtin_shufflevector(sums, sums, 1, 0, 3, 2);
 		return sums[0];
+#else
+		// The halves swapped by WebAssembly's own shuffle, whose lanes the
+		// compiler keeps as they are written: where only some of a
+		// shuffle's lanes are used it leaves the others' bytes 0, which
+		// the browser's engine has no one instruction for. The last two
+		// lanes are then taken out and added.
+		using Signed = signed char __attribute__((vector_size(16)));
+		auto lanes = reinterpret_cast<Signed>(sums);
+		sums += reinterpret_cast<Ints>(__builtin_wasm_shuffle_i8x16(lanes, lanes, 8, 9, 10, 11, 12, 13, 14, 15,
+									    0, 1, 2, 3, 4, 5, 6, 7));
+		return sums[0] + sums[1];
+#endif
 	}
 #endif
 	(void)bytes;
@@ -321,7 +349,7 @@ inline int recorder_test_line(const unsigned char *p, int *number, int *duration
 		load_line_bytes(blank, blanks);
 		load_line_bytes(blank_to_zero, number_blank_to_zero);
 		// A blank before a one-digit number reads as a 0 there.
-		bytes ^= (bytes == blank) & blank_to_zero;
+		bytes ^= where_set(bytes == blank, blank_to_zero);
 		line_end = has_shape(bytes, test_cr_lf_test) ? 2 : has_shape(bytes, test_lf_test) ? 1 : 0;
 	} else
 		line_end = has_shape_by_the_byte(p, test_cr_lf) ? 2 : has_shape_by_the_byte(p, test_lf) ? 1 : 0;

@@ -1,10 +1,11 @@
-// A report is mostly rows of some 80 bytes, so the bytes are looked at 16
-// at a time. A line ends at its line feed: the program writes every line
-// feed after a carriage return, so that is where each CR LF ends. Each
-// lane's count is kept in a byte of its own, taken into the total before
-// it can wrap. The vectors are the compiler's own, which the web build
-// makes WebAssembly's 128-bit instructions; elsewhere (the host's tests)
-// they are whatever the machine has.
+// A report is mostly rows of some 80 bytes, so the bytes are looked at 64
+// at a time, as four vectors of 16. A line ends at its line feed: the
+// program writes every line feed after a carriage return, so that is
+// where each CR LF ends. Each lane's count is kept in a byte of its own,
+// taken into the total before it can wrap. The vectors are the
+// compiler's own, which the web build makes WebAssembly's 128-bit
+// instructions; elsewhere (the host's tests) they are whatever the
+// machine has.
 #include "lines.h"
 
 #include <cstring>
@@ -33,15 +34,26 @@ static uint64_t sum_of_lanes(Bytes16 counts)
 	return sum;
 }
 
+// The line feeds in the 64 bytes at p, lane by lane: 0 to 4 in each.
+static Bytes16 line_feeds_in_round(const unsigned char *p)
+{
+	auto feeds = (load(p) == '\n') + (load(p + 16) == '\n') + (load(p + 32) == '\n') + (load(p + 48) == '\n');
+	// Each comparison gives -1 where it holds.
+	return -__builtin_bit_cast(Bytes16, feeds);
+}
+
 void count_lines(const void *bytes, size_t size)
 {
 	const auto *p = static_cast<const unsigned char *>(bytes);
 	size_t i = 0;
-	while (size - i >= 16) {
+	// Four vectors a round, so that the loop's own steps are a quarter of
+	// its work. A round adds at most 4 to a lane, and 63 rounds 252, below
+	// a byte's wrap.
+	constexpr size_t round_size = 4 * 16;
+	while (size - i >= round_size) {
 		Bytes16 counts = {};
-		// At most 255 rounds, so that no lane's count passes a byte.
-		for (int round = 0; round < 255 && size - i >= 16; round++, i += 16)
-			counts -= __builtin_bit_cast(Bytes16, load(p + i) == '\n');
+		for (int round = 0; round < 63 && size - i >= round_size; round++, i += round_size)
+			counts += line_feeds_in_round(p + i);
 		lines += sum_of_lanes(counts);
 	}
 	for (; i < size; i++)
