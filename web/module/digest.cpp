@@ -29,12 +29,12 @@ uint64_t rotate(uint64_t value, int by)
 	return (value << by) | (value >> (64 - by));
 }
 
-void take_stripe(const unsigned char *stripe)
+void take_stripe(uint64_t (&into)[4], const unsigned char *stripe)
 {
 	for (size_t lane = 0; lane < 4; lane++) {
 		uint64_t word = 0;
 		memcpy(&word, stripe + 8 * lane, sizeof word);
-		lanes[lane] = rotate(lanes[lane] + word * prime_2, 31) * prime_1;
+		into[lane] = rotate(into[lane] + word * prime_2, 31) * prime_1;
 	}
 }
 
@@ -59,11 +59,17 @@ void digest_bytes(const void *bytes, size_t size)
 		size -= part;
 		if (pending_used < stripe_size)
 			return;
-		take_stripe(pending);
+		take_stripe(lanes, pending);
 		pending_used = 0;
 	}
+	// The lanes in a copy of their own for the loop: the bytes could be
+	// any variable's for the compiler, so it would store each lane after
+	// every stripe.
+	uint64_t local_lanes[4];
+	memcpy(local_lanes, lanes, sizeof lanes);
 	for (; size >= stripe_size; next += stripe_size, size -= stripe_size)
-		take_stripe(next);
+		take_stripe(local_lanes, next);
+	memcpy(lanes, local_lanes, sizeof lanes);
 	memcpy(pending, next, size);
 	pending_used = size;
 }
