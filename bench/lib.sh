@@ -142,3 +142,47 @@ page_pairs() {
 		done
 	done
 }
+
+# module_instructions MODULE LOG TESTS [RUNNER]: the instructions that the web
+# page's module runs a test in node, by its own code alone, so that node's
+# start and its garbage collector, which drift from run to run, are not
+# counted: callgrind counts each instruction, V8 lists the code it made
+# for each of the module's functions, and the two are joined by address.
+# Only the optimising tier compiles (--no-liftoff), the one that runs the
+# module once it is warm. Prints the total a test, then the three
+# functions that run the most, by their index in the module, each a test.
+# RUNNER is the node runner, by default this tree's.
+module_instructions() {
+	local module=$1 log=$2 tests=$3 runner=${4:-web/node/run-in-node.js}
+	valgrind --tool=callgrind --dump-instr=yes --compress-pos=no --smc-check=all-non-file \
+		--callgrind-out-file="$data/module.callgrind" node --single-threaded --no-liftoff --print-wasm-code \
+		"$runner" "$module" "$log" >"$data/module.code" 2>/dev/null
+	# Addresses are compared as text, since mawk's numbers cannot hold
+	# them: hexadecimal, lower case, with no leading zeros. After a calls=
+	# line comes the call's inclusive cost, which the callee has already.
+	awk -v tests="$tests" '
+		function address(text) { text = tolower(text); sub(/^0x0*/, "", text); return text }
+		FNR == NR {
+			if ($1 == "name:") name = $2
+			else if ($1 ~ /^0x[0-9a-fA-F]+$/ && name ~ /^wasm-function/) owner[address($1)] = name
+			next
+		}
+		/^calls=/ { skip = 1; next }
+		/^0x/ {
+			if (skip) { skip = 0; next }
+			a = address($1)
+			if (a in owner) { cost[owner[a]] += $3; total += $3 }
+		}
+		END {
+			printf "%.1f", total / tests
+			for (n = 0; n < 3; n++) {
+				best = ""
+				for (f in cost) if (best == "" || cost[f] > cost[best]) best = f
+				if (best == "") break
+				printf " %s %.1f", best, cost[best] / tests
+				delete cost[best]
+			}
+			print ""
+		}' "$data/module.code" "$data/module.callgrind"
+	rm -f "$data/module.code" "$data/module.callgrind"
+}

@@ -2,11 +2,11 @@
 # Measures tolvaner against cat writing the very bytes of its report: wall
 # time on a 200 MB log into a file, into a file on tmpfs and into a pipe,
 # start-up on a 7-line log, peak memory on 40 MB and 200 MB logs, and
-# instructions per test under callgrind. Prints the minimum, median and
-# maximum of every figure; it never fails on a slow machine. It builds in
-# build-bench/, a folder of its own, and keeps the generated logs in
-# build-bench/bench-data between runs; the report copies are deleted when
-# it ends.
+# instructions per test under callgrind, the web page's module's too.
+# Prints the minimum, median and maximum of every figure; it never fails
+# on a slow machine. It builds in build-bench/, a folder of its own, and
+# keeps the generated logs in build-bench/bench-data between runs; the
+# report copies are deleted when it ends.
 #
 # bash bench/run.sh OTHER: also times this build against OTHER, another
 # build of tolvaner (an earlier commit's, say), the two alternating on the
@@ -142,6 +142,9 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 		awk -v a="$native_all" -v b="$native_start" 'BEGIN { printf "%.3f\n", (a - b) / 1e9 }' >>"$data/native.times"
 	done
 	pair_row "200 MB log less a log of one test" s "$data/module.times" "$data/native.times"
+	tests5=$(grep -c '^T' "$data/log5.exp")
+	echo "the module's own instructions (callgrind, V8's optimising tier, 5 MB log) per test:" \
+		"$(module_instructions "$build/web/tolvaner.wasm" "$data/log5.exp" "$tests5")"
 	if [ -n "$other_web" ]; then
 		# The node runner is in web/node/, or in web/ in a tree from before
 		# the web build had a folder for each of its programs.
@@ -150,6 +153,8 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 		other_module_to_tmpfs() {
 			node "$other_runner" "$other_web/build-web/tolvaner.wasm" "$data/log200.exp" >"$shm/out.prn"
 		}
+		echo "OTHER_WEB's module's own instructions per test:" \
+			"$(module_instructions "$other_web/build-web/tolvaner.wasm" "$data/log5.exp" "$tests5" "$other_runner")"
 		printf '%-36s %-26s | %-26s | %s\n' "" "the page's module, node" "OTHER_WEB's" "ratio"
 		measure_pair "200 MB log, report into tmpfs" module_to_tmpfs other_module_to_tmpfs 1000000000 s
 	fi
