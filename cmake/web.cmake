@@ -15,8 +15,12 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-unknown-unknown)
 # string functions themselves are freestanding (freestanding/).
 # Each function and each variable has a section of its own, so that
 # wasm-ld's --gc-sections drops those that the module never uses.
-set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory -msimd128 -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections \
--fdata-sections -nostdinc -nostdinc++ -isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_WEB")
+# A choice of a few byte values is compared, not looked up in a jump
+# table: the engines make a table an indirect jump, whose target the
+# machine guesses worse than it guesses a branch, and the rows' loop had
+# made its choice of an error or a test line one.
+set(CMAKE_CXX_FLAGS_INIT "-mbulk-memory -msimd128 -fno-jump-tables -fno-exceptions -fno-rtti -fno-threadsafe-statics \
+-ffunction-sections -fdata-sections -nostdinc -nostdinc++ -isystem ${CMAKE_CURRENT_LIST_DIR}/../freestanding/include -DTOLVANER_WEB")
 # Set in the cache, since CMake would append its own -O3 to an _INIT.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
 # GNU ar cannot index a wasm object's symbols; LLVM's own can.
