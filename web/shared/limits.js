@@ -8,8 +8,11 @@ export const block_size = 1 << 22;
 
 // How much of a log's file is one slice; the worker asks for the next ones
 // as the program starts on one, so that a run holds that many at once.
+// Four reads under way at once keep up with the program in Chromium, whose
+// reads of a file are each slower than the program's work on a slice;
+// two had left the program waiting for a fifth of its run.
 export const slice_size = block_size;
-export const slices_ahead = 2;
+export const slices_ahead = 4;
 export const slices_held = 1 + slices_ahead;
 
 // The bytes a report is gathered in before they are kept as a blob, and

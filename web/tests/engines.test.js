@@ -11,6 +11,7 @@ import child_process from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { open_firefox, open_webkit } from './engines.js';
+import { slice_size, slices_held } from '../shared/limits.js';
 import {
 	setting,
 	axe_source,
@@ -538,7 +539,8 @@ for (const engine of engines) {
 			// WebKit's page reads a log a slice at a time for its worker,
 			// as every engine's does: a file of 2 GiB of zeros, sparse, so
 			// that it takes no room on the disk, is no log from its first
-			// line, and the page reads no more of it than three slices.
+			// line, and the page reads no more of it than the slices a run
+			// holds.
 			if (engine === 'webkit') {
 				await browser.evaluate(() => {
 					window.largest_read = 0;
@@ -558,7 +560,10 @@ for (const engine of engines) {
 				const [not_a_log] = await choose(browser, [zeros]);
 				fs.rmSync(zeros);
 				assert.match(not_a_log.status, /^No report: this is not a timing log/);
-				assert.deepEqual(await browser.evaluate(() => [window.largest_read, window.reads]), [4 << 20, 4]);
+				assert.deepEqual(await browser.evaluate(() => [window.largest_read, window.reads]), [
+					slice_size,
+					slices_held + 1,
+				]);
 				await browser.evaluate(() => window.read_as_before());
 				// A folder, which WebKit lets the user choose.
 				const [folder] = await choose(browser, [fs.mkdtempSync(path.join(scratch, 'folder-'))]);

@@ -13,7 +13,7 @@ import { line_feeds, log_bytes } from '../page/log-file.js';
 import { check_report } from '../page/saves.js';
 import { start_reading, read_from_slices } from '../worker/reading.js';
 import { save_stream, read_as_file_takes } from '../worker/save-stream.js';
-import { slice_size, save_block_size } from '../shared/limits.js';
+import { slice_size, slices_held, save_block_size } from '../shared/limits.js';
 import { shown_name, report_name, no_report_message, complete_message, result_view } from '../page/messages.js';
 
 // The same numbers every run.
@@ -187,7 +187,7 @@ async function read_all(read, size, ahead = () => {}) {
 	}
 }
 
-test('a log is read whole and in order, a slice at a time, never more than two slices ahead', async () => {
+test('a log is read whole and in order, a slice at a time, never further ahead than the slices a run holds', async () => {
 	const bytes = new Uint8Array(2 * slice_size + 100001);
 	for (let i = 0; i < bytes.length; i++) bytes[i] = (i ^ (i >> 11)) & 0xff;
 	// The page's slices, and slices smaller than the program's reads.
@@ -216,7 +216,7 @@ test('a log is read whole and in order, a slice at a time, never more than two s
 			() => next_size(1 << 20),
 			(so_far) => {
 				const [, end] = file.asked[file.asked.length - 1];
-				assert.ok(end <= Math.min(bytes.length, so_far + 3 * size_of_slice), `${name}: read too far ahead`);
+				assert.ok(end <= Math.min(bytes.length, so_far + slices_held * size_of_slice), `${name}: read too far ahead`);
 			},
 		);
 		// Each slice but the last given back once, in order, and only once

@@ -16,6 +16,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch_chromium } from './browser.js';
+import { slice_size, slices_ahead, slices_held } from '../shared/limits.js';
 import {
 	setting,
 	axe_source,
@@ -891,23 +892,24 @@ test('the page reads a log a slice at a time as the program asks, and no further
 		page.evaluate(() => ({ largest: window.largest_read, reads: window.reads, most: window.most_reads }));
 	// A file of zeros is no log: the program stops at its first line,
 	// and the page reads no further than the slice that holds it and
-	// the two after, and then the three bytes that tell whether it
-	// starts with a byte-order mark.
+	// those ahead of it, and then the three bytes that tell whether it
+	// starts with a byte-order mark; the file is longer.
 	const zeros = path.join(scratch, 'zeros.exp');
-	fs.writeFileSync(zeros, Buffer.alloc(20 << 20));
+	fs.writeFileSync(zeros, Buffer.alloc((slices_held + 2) * slice_size));
 	const [shown] = await sections(page, await choose(page, [zeros]));
 	fs.rmSync(zeros);
 	assert.equal(
 		shown.status,
 		'No report: this is not a timing log. Its first line is not a header record (a line that starts with H).',
 	);
-	assert.deepEqual(await reads(), { largest: 4 << 20, reads: 4, most: 2 });
-	// The 50 MB log: a slice at a time, never more than two under way.
+	assert.deepEqual(await reads(), { largest: slice_size, reads: slices_held + 1, most: slices_ahead });
+	// The 50 MB log: a slice at a time, never more than slices_ahead
+	// under way.
 	await choose(page, [big_log]);
 	const big = await reads();
-	assert.equal(big.largest, 4 << 20);
-	assert.equal(big.most, 2);
-	assert.ok(big.reads >= 2 + Math.ceil(fs.statSync(big_log).size / (4 << 20)), String(big.reads));
+	assert.equal(big.largest, slice_size);
+	assert.equal(big.most, slices_ahead);
+	assert.ok(big.reads >= 2 + Math.ceil(fs.statSync(big_log).size / slice_size), String(big.reads));
 	assert.deepEqual(page.errors, []);
 	await page.close();
 });

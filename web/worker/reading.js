@@ -1,9 +1,10 @@
 // How the worker hands a log's bytes to the program: a slice of the file
 // at a time, each a promise of its bytes, which the page reads for it.
-// The next two slices are asked for as the program starts on one, so that
-// they are there by the time the program wants them: a browser reads two
-// slices at once faster than one after the other. No more than the three
-// are held, and a slice the program is done with is given back.
+// The next slices_ahead slices are asked for as the program starts on
+// one, so that they are there by the time the program wants them: a
+// browser reads a few slices at once faster than one after the other. No
+// more than slices_held are held, and a slice the program is done with is
+// given back.
 
 import { within } from '../shared/within.js';
 import { slice_size, slices_ahead, slice_wait } from '../shared/limits.js';
