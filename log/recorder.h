@@ -152,18 +152,18 @@ inline bool all_within(const LineBytes &bytes, const LineBytes &limit)
 #endif
 }
 
-// The bytes of bytes where mask, each of whose bytes is 0 or all ones,
-// has its ones, and 0 elsewhere: their and, but in WebAssembly their
-// minimum, since the compiler makes that and a select of a zero vector,
-// which the browser's engine makes three instructions and a fourth that
-// clears a register.
-template <class Mask> inline LineBytes where_set(const Mask &mask, const LineBytes &bytes)
+// Keeps the bytes of bytes where mask, each of whose bytes is 0 or all
+// ones, has its ones, and clears the others: their and, but in
+// WebAssembly their minimum, since the compiler makes that and a select
+// of a zero vector, which the browser's engine makes three instructions
+// and a fourth that clears a register.
+template <class Mask> inline void keep_where_set(LineBytes &bytes, const Mask &mask)
 {
 	auto ones = reinterpret_cast<LineBytes>(mask);
 #if defined(__wasm_simd128__)
-	return __builtin_wasm_min_u_i8x16(ones, bytes);
+	bytes = __builtin_wasm_min_u_i8x16(ones, bytes);
 #else
-	return ones & bytes;
+	bytes &= ones;
 #endif
 }
 
@@ -349,7 +349,8 @@ inline int recorder_test_line(const unsigned char *p, int *number, int *duration
 		load_line_bytes(blank, blanks);
 		load_line_bytes(blank_to_zero, number_blank_to_zero);
 		// A blank before a one-digit number reads as a 0 there.
-		bytes ^= where_set(bytes == blank, blank_to_zero);
+		keep_where_set(blank_to_zero, bytes == blank);
+		bytes ^= blank_to_zero;
 		line_end = has_shape(bytes, test_cr_lf_test) ? 2 : has_shape(bytes, test_lf_test) ? 1 : 0;
 	} else
 		line_end = has_shape_by_the_byte(p, test_cr_lf) ? 2 : has_shape_by_the_byte(p, test_lf) ? 1 : 0;
