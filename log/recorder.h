@@ -281,7 +281,8 @@ inline int line_time(const unsigned char *p, const LineBytes &bytes, const TimeW
 		memcpy(&low_weights, weights.weight, sizeof low_weights);
 		memcpy(&high_weights, weights.weight + 8, sizeof high_weights);
 		// Each half of the bytes widened to 16 bits, in the form that each
-		// compiler makes its one instruction of (punpcklbw, i16x8.extend).
+		// compiler makes its one instruction of (punpcklbw, i16x8.extend),
+		// times its weights, and the lanes summed.
 #if defined(__SSE2__)
 		const LineBytes zero{};
 		auto low = reinterpret_cast<Words>(
@@ -289,6 +290,9 @@ inline int line_time(const unsigned char *p, const LineBytes &bytes, const TimeW
 		auto high = reinterpret_cast<Words>(__builtin_shufflevector(bytes, zero, 8, 24, 9, 25, 10, 26, 11, 27,
 									    12, 28, 13, 29, 14, 30, 15, 31));
 		Ints sums = __builtin_ia32_pmaddwd128(low, low_weights) + __builtin_ia32_pmaddwd128(high, high_weights);
+		sums += __builtin_shufflevector(sums, sums, 2, 3, 0, 1);
+		sums += __builtin_shufflevector(sums, sums, 1, 0, 3, 2);
+		return sums[0];
 #else
 		auto low =
 			__builtin_convertvector(__builtin_shufflevector(bytes, bytes, 0, 1, 2, 3, 4, 5, 6, 7), Words);
@@ -296,12 +300,6 @@ inline int line_time(const unsigned char *p, const LineBytes &bytes, const TimeW
 						    Words);
 		Ints sums = __builtin_wasm_dot_s_i32x4_i16x8(low, low_weights) +
 			    __builtin_wasm_dot_s_i32x4_i16x8(high, high_weights);
-#endif
-#if defined(__SSE2__)
-		sums += __builtin_shufflevector(sums, sums, 2, 3, 0, 1);
-		sums += __builtin_shufflevector(sums, sums, 1, 0, 3, 2);
-		return sums[0];
-#else
 		// The halves swapped by WebAssembly's own shuffle, whose lanes the
 		// compiler keeps as they are written: where only some of a
 		// shuffle's lanes are used it leaves the others' bytes 0, which
