@@ -47,12 +47,14 @@ void count_lines(const void *bytes, size_t size)
 	const auto *p = static_cast<const unsigned char *>(bytes);
 	size_t i = 0;
 	// Four vectors a round, so that the loop's own steps are a quarter of
-	// its work. A round adds at most 4 to a lane, and 63 rounds 252, below
-	// a byte's wrap.
-	constexpr size_t round_size = 4 * 16;
+	// its work. A round adds at most 4 to a lane, so 63 rounds add at most
+	// 252, below a byte's wrap.
+	constexpr int vectors_a_round = 4;
+	constexpr size_t round_size = vectors_a_round * 16;
+	constexpr int most_rounds = 255 / vectors_a_round;
 	while (size - i >= round_size) {
 		Bytes16 counts = {};
-		for (int round = 0; round < 63 && size - i >= round_size; round++, i += round_size)
+		for (int round = 0; round < most_rounds && size - i >= round_size; round++, i += round_size)
 			counts += line_feeds_in_round(p + i);
 		lines += sum_of_lanes(counts);
 	}
