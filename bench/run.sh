@@ -46,6 +46,8 @@ for size in 5 40 50 200; do
 	[ -s "$data/log$size.exp" ] || "$build/bench/generate_log" "${size}000000" >"$data/log$size.exp"
 done
 head -n 7 "$data/log200.exp" >"$data/log7.exp"
+# The tests of the 5 MB log, which the counts of instructions are of.
+tests5=$(grep -c '^T' "$data/log5.exp")
 "$build/tolvaner" "$data/log200" >"$data/report200.prn"
 "$build/tolvaner" "$data/log7" >"$data/report7.prn"
 cp "$data/report200.prn" "$shm/report200.prn"
@@ -142,7 +144,6 @@ if command -v node >/dev/null && command -v wasm-ld >/dev/null && command -v cla
 		awk -v a="$native_all" -v b="$native_start" 'BEGIN { printf "%.3f\n", (a - b) / 1e9 }' >>"$data/native.times"
 	done
 	pair_row "200 MB log less a log of one test" s "$data/module.times" "$data/native.times"
-	tests5=$(grep -c '^T' "$data/log5.exp")
 	echo "the module's own instructions (callgrind, V8's optimising tier, 5 MB log) per test:" \
 		"$(module_instructions "$build/web/tolvaner.wasm" "$data/log5.exp" "$tests5")"
 	if [ -n "$other_web" ]; then
@@ -189,7 +190,6 @@ else
 fi
 
 # Instructions do not drift with the machine's load, unlike seconds.
-tests5=$(grep -c '^T' "$data/log5.exp")
 instructions=$(valgrind --tool=callgrind --callgrind-out-file="$data/callgrind.out" "$build/tolvaner" "$data/log5" \
 	2>&1 >/dev/null | awk '/Collected/ { print $NF }')
 echo "instructions (callgrind, 5 MB log of $tests5 tests): $instructions," \
